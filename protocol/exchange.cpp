@@ -97,7 +97,8 @@ void ParseReply(ExchangeContext* context, uint32_t sourceAddress, const uint8_t*
       length > static_cast<long>(RECEIVE_BUFFER_SIZE)) {
     return;
   }
-  context->reply.header = DecodeConfigHeader(datagram);
+  ByteReader reader(datagram, static_cast<size_t>(length));
+  if (!DecodeConfigHeader(&reader, &context->reply.header)) return;
   const ConfigHeader& header = context->reply.header;
   if (context->resultCount >= context->capacity ||
       std::memcmp(header.magic, CONFIG_MAGIC, sizeof CONFIG_MAGIC) != 0 ||
