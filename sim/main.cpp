@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
   ConfigService config(
       std::move(options.printers), options.serviceFaults,
       [](const PrinterInfo& stored) { PrintLine("stored " + DescribePrinter(stored)); });
+  config.SetPeriodicFaults(options.periodicFaults);
   threads.emplace_back([&] {
     if (!config.Serve(configSocket, g_bStop))
       status = Fail("serve UDP port 50005", SocketErrorText(LastSocketError()));
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
   TextService text(
       std::move(options.textPrinters), options.serviceFaults.strayDatagram,
       [](const SimTextPrinter& stored) { PrintLine("stored " + DescribeTextPrinter(stored)); });
+  text.SetPeriodicFaults(options.periodicFaults);
   if (!text.Printers().empty()) {
     const SocketHandle textSocket = OpenTextSocket(&socketError);
     if (textSocket == INVALID_SOCKET_HANDLE) {

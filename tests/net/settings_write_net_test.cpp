@@ -45,11 +45,10 @@ PrinterInfo ChangedRecord(const SimPeer& peer) {
 
 TEST(WritePrinterSettings, StoresTheRecordFoundBySearchAndTakesBackTheAnswer) {
   NETVORA_START_PEER(peer, {"--printer", TARGET, "--printer", "mac=02:00:00:00:00:02"});
-  auto table = std::make_unique<PrinterInfo[]>(MAX_PRINTERS);
-  int count = 0;
+  std::vector<PrinterInfo> table;
   int error = 0;
-  ASSERT_EQ(1, SearchPrinters(SEARCH_MODE_BROADCAST, 0, table.get(), &count, &error));
-  ASSERT_EQ(2, count);
+  ASSERT_EQ(1, SearchPrinters(SEARCH_MODE_BROADCAST, 0, &table, &error));
+  ASSERT_EQ(2u, table.size());
   for (int mode : {WRITE_MODE_BROADCAST, WRITE_MODE_DIRECTED}) {
     SCOPED_TRACE(mode);
     // The printer answers both copies of a request, and an answer carries nothing that ties
