@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -100,12 +101,24 @@ TEST(WritePrinterSettings, SilenceGivesMinus200AfterThreeSeconds) {
       // A password mismatch concerns the target only when its own answer says so.
       {"only another printer answers, with status 2",
        {"--printer", TARGET, "--silent", "--stranger-mismatch"}},
+      // Datagrams that are not the answer are dropped without prolonging the 3 s.
+      {"a junk byte every 0.5 s", {"--printer", TARGET, "--silent", "--junk-every", "500"}},
+      {"another printer answers every 0.5 s",
+       {"--printer", TARGET, "--silent", "--stranger-on-write", "--repeat-answers", "500"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     NETVORA_START_PEER(peer, row.args);
     PrinterInfo record = ChangedRecord(*peer);
-    const WriteResult written = Write(WRITE_MODE_BROADCAST, &record, "secret");
+    // A wait that never ended fails the row instead of hanging the test (stopping the
+    // simulator then ends the wait).
+    auto write =
+        std::async(std::launch::async, [&] { return Write(WRITE_MODE_BROADCAST, &record, "secret"); });
+    if (write.wait_for(std::chrono::seconds(15)) != std::future_status::ready) {
+      ADD_FAILURE() << "the write waited for more than 15 s";
+      peer.reset();
+    }
+    const WriteResult written = write.get();
     EXPECT_EQ(-1, written.result);
     EXPECT_EQ(SET_ERR_NO_RESPONSE, written.error);
     EXPECT_GE(written.seconds, 2.9);
