@@ -14,8 +14,8 @@
 #include <netinet/ip.h>
 #include <netinet/udp.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,9 +28,9 @@
 #include <thread>
 #include <vector>
 
-#include "protocol/config_header.h"
 #include "operations/text_exchange.h"
 #include "operations/text_message.h"
+#include "protocol/config_header.h"
 #include "protocol/discovery.h"
 #include "tests/net/sim_process.h"
 
@@ -162,7 +162,8 @@ SearchRun RunSearch() {
   std::string text;
   char buffer[65536];
   for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
-  for (ssize_t got; (got = read(errors[0], buffer, sizeof buffer)) > 0;) run.err.append(buffer, got);
+  for (ssize_t got; (got = read(errors[0], buffer, sizeof buffer)) > 0;)
+    run.err.append(buffer, got);
   close(output[0]);
   close(errors[0]);
   int status = -1;

@@ -117,8 +117,8 @@ bool SearchAllPrinters(const SendScope& scope, const std::string* macDigits, Fou
   for (const TextReply& reply : replies) {
     found->texts.push_back({reply.message, scope.InterfaceName(reply.interfaceIndex)});
   }
-  ReportLosses(std::min(configs.losses.answersHeld, textHeld),
-               configs.losses.dropped + textDropped, err);
+  ReportLosses(std::min(configs.losses.answersHeld, textHeld), configs.losses.dropped + textDropped,
+               err);
   return true;
 }
 

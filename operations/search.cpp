@@ -49,7 +49,8 @@ int CConfigDlg::RunConfigSearch() {
   int result = -1;
   RunBlocking([&] { result = SearchPrinters(SEARCH_MODE_BROADCAST, 0, &found, &error); });
   // A failed exchange found nothing; the table keeps the first MAX_PRINTERS found.
-  const int count = result == 1 ? static_cast<int>(std::min<size_t>(found.size(), MAX_PRINTERS)) : 0;
+  const int count =
+      result == 1 ? static_cast<int>(std::min<size_t>(found.size(), MAX_PRINTERS)) : 0;
   std::copy_n(found.begin(), count, table);
   if (count >= 2) std::qsort(table, static_cast<size_t>(count), sizeof *table, CompareMacEntries);
   UpdateData(false);

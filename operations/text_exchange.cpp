@@ -30,7 +30,7 @@ Received ReceiveTextReply(SocketHandle socket, const char* code, uint32_t timeou
     return Received::kOther;
   }
   return std::memcmp(buffer->data() + TXT_POS_CODE, code, 2) == 0 ? Received::kReply
-                                                                   : Received::kOther;
+                                                                  : Received::kOther;
 }
 
 std::string MessageOf(const std::vector<uint8_t>& buffer) {

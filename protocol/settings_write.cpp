@@ -115,8 +115,7 @@ int RunWrite(int mode, const std::vector<DatagramRoute>& routes, PrinterInfo* in
   uint8_t datagram[RECEIVE_BUFFER_SIZE];
   for (;;) {
     const uint32_t waited = MillisecondClock() - sent;
-    if (waited >= WRITE_REPLY_WAIT_MS ||
-        WaitReadable(socket, WRITE_REPLY_WAIT_MS - waited) != 1) {
+    if (waited >= WRITE_REPLY_WAIT_MS || WaitReadable(socket, WRITE_REPLY_WAIT_MS - waited) != 1) {
       *error = SET_ERR_NO_RESPONSE;
       break;
     }

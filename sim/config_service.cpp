@@ -143,7 +143,8 @@ std::vector<OutgoingDatagram> ConfigService::AnswerWrite(const ConfigHeader& req
     stored = received;
     if (m_onStored) m_onStored(stored);
   }
-  const std::vector<uint8_t> answer = BuildConfigReply(stored, OP_SET, flags, status, target->faults);
+  const std::vector<uint8_t> answer =
+      BuildConfigReply(stored, OP_SET, flags, status, target->faults);
   if (status == 0) PrebuildSearchAnswers();
   Schedule(&out, answer, target->faults);
   return out;

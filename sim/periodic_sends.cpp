@@ -11,8 +11,7 @@ uint32_t Until(uint32_t due, uint32_t now) {
   return left > 0 ? static_cast<uint32_t>(left) : 0;
 }
 
-void Send(SocketHandle socket, const std::vector<uint8_t>& bytes, uint32_t address,
-          uint16_t port) {
+void Send(SocketHandle socket, const std::vector<uint8_t>& bytes, uint32_t address, uint16_t port) {
   if (SendDatagram(socket, bytes.data(), bytes.size(), address, port) < 0) {
     std::fprintf(stderr, "printer-sim: send failed: %s\n",
                  SocketErrorText(LastSocketError()).c_str());

@@ -108,12 +108,14 @@ SimTextPrinter NumberedTextPrinter(int number) {
   const SimPrinterSettings numbered = DefaultSettings(number);
   SimTextPrinter printer;
   char digits[13];
-  std::snprintf(digits, sizeof digits, "%02X%02X%02X%02X%02X%02X", numbered.mac[0],
-                numbered.mac[1], numbered.mac[2], numbered.mac[3], numbered.mac[4],
-                numbered.mac[5]);
-  printer.settings = TextSettings{digits, NetworkToHost32(numbered.ipAddress),
+  std::snprintf(digits, sizeof digits, "%02X%02X%02X%02X%02X%02X", numbered.mac[0], numbered.mac[1],
+                numbered.mac[2], numbered.mac[3], numbered.mac[4], numbered.mac[5]);
+  printer.settings = TextSettings{digits,
+                                  NetworkToHost32(numbered.ipAddress),
                                   NetworkToHost32(numbered.subnetMask),
-                                  NetworkToHost32(numbered.gateway), numbered.port, false};
+                                  NetworkToHost32(numbered.gateway),
+                                  numbered.port,
+                                  false};
   printer.version = "2.05";
   return printer;
 }

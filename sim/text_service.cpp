@@ -111,7 +111,8 @@ std::vector<std::string> TextService::HandleDatagram(const uint8_t* data, size_t
 bool TextService::Serve(SocketHandle socket, const std::atomic<bool>& stop) {
   uint8_t datagram[1500];  // larger than any request; longer ones are not requests
   while (!stop.load()) {
-    const int ready = WaitReadable(socket, m_periodic.MsUntilDue(MillisecondClock(), SERVE_POLL_MS));
+    const int ready =
+        WaitReadable(socket, m_periodic.MsUntilDue(MillisecondClock(), SERVE_POLL_MS));
     if (ready < 0) return false;
     m_periodic.SendDue(socket, MillisecondClock());
     if (ready == 0) continue;

@@ -33,7 +33,8 @@ Listed ListedOf(const std::string& csv, const std::string& family) {
 
 // The number in "netvora-cli: N answers were lost", or 0.
 long LostAnswers(const std::string& err) {
-  for (size_t from = err.find("netvora-cli: "); from != std::string::npos; from = err.find("netvora-cli: ", from + 1)) {
+  for (size_t from = err.find("netvora-cli: "); from != std::string::npos;
+       from = err.find("netvora-cli: ", from + 1)) {
     long lost = 0;
     char word[8] = {};
     if (std::sscanf(err.c_str() + from, "netvora-cli: %ld %7s were lost", &lost, word) == 2 &&
@@ -114,8 +115,9 @@ TEST(BigSite, AnswersTheSystemDroppedAreCountedOnStandardError) {
   const std::string script = TempPath("stopped.sh");
   std::ofstream(script) << "\"$@\" & p=$!\nsleep 0.3\nkill -STOP $p\nsleep 1.5\n"
                            "kill -CONT $p\nwait $p\n";
-  const CliResult search = RunCli(
-      *lab, "search --csv", "sh " + script + " setpriv --inh-caps=-net_admin --bounding-set=-net_admin");
+  const CliResult search =
+      RunCli(*lab, "search --csv",
+             "sh " + script + " setpriv --inh-caps=-net_admin --bounding-set=-net_admin");
   std::remove(script.c_str());
   EXPECT_EQ(0, search.status) << search.err;
   EXPECT_NE(std::string::npos,

@@ -21,14 +21,14 @@ TEST(HostileNetwork, OnlyANewPrinterProlongsASearchAndTenSecondsEndIt) {
   struct Row {
     const char* name;
     const char* sim;
-    int configs, texts;           // printers listed
-    double atLeast, lessThan;     // seconds the search takes
+    int configs, texts;        // printers listed
+    double atLeast, lessThan;  // seconds the search takes
   } rows[] = {
       {"configuration answers repeated every 1.9 s", "--repeat-answers 1900", 2, 0, 1.9, 4.0},
       {"text answers repeated every 1 s",
        "--silent --text-printer mac=44A8C2000001 --repeat-answers 1000", 0, 1, 1.9, 4.0},
-      {"a junk byte every 0.5 s to both ports",
-       "--text-printer mac=44A8C2000001 --junk-every 500", 2, 1, 1.9, 4.0},
+      {"a junk byte every 0.5 s to both ports", "--text-printer mac=44A8C2000001 --junk-every 500",
+       2, 1, 1.9, 4.0},
       {"a new printer every 0.9 s for 27 s", "--printers 30 --reply-interval 900", 11, 0, 9.9,
        11.5},
   };

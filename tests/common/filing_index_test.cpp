@@ -7,8 +7,11 @@
 namespace {
 
 FilingKey NumberedMac(uint32_t number) {
-  const uint8_t mac[6] = {0x02, 0, static_cast<uint8_t>(number >> 24),
-                          static_cast<uint8_t>(number >> 16), static_cast<uint8_t>(number >> 8),
+  const uint8_t mac[6] = {0x02,
+                          0,
+                          static_cast<uint8_t>(number >> 24),
+                          static_cast<uint8_t>(number >> 16),
+                          static_cast<uint8_t>(number >> 8),
                           static_cast<uint8_t>(number)};
   return MacKey(mac);
 }
@@ -53,8 +56,7 @@ TEST(FilingKey, KindsOfKey) {
     bool same;
   } rows[] = {
       {"MAC text, either case", MacTextKey("44a8c2000001"), MacTextKey("44A8C2000001"), true},
-      {"MAC text, another printer", MacTextKey("44A8C2000001"), MacTextKey("44A8C2000002"),
-       false},
+      {"MAC text, another printer", MacTextKey("44A8C2000001"), MacTextKey("44A8C2000002"), false},
       {"addresses", AddressKey(0x0A6433C6), AddressKey(0x0B6433C6), false},
       {"hardware addresses", NumberedMac(1), NumberedMac(1), true},
   };

@@ -112,8 +112,8 @@ TEST(WritePrinterSettings, SilenceGivesMinus200AfterThreeSeconds) {
     PrinterInfo record = ChangedRecord(*peer);
     // A wait that never ended fails the row instead of hanging the test (stopping the
     // simulator then ends the wait).
-    auto write =
-        std::async(std::launch::async, [&] { return Write(WRITE_MODE_BROADCAST, &record, "secret"); });
+    auto write = std::async(std::launch::async,
+                            [&] { return Write(WRITE_MODE_BROADCAST, &record, "secret"); });
     if (write.wait_for(std::chrono::seconds(15)) != std::future_status::ready) {
       ADD_FAILURE() << "the write waited for more than 15 s";
       peer.reset();

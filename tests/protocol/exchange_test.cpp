@@ -199,8 +199,8 @@ TEST(ParseReply, FilesEveryDistinctPrinterInOrderAndSaysWhichAreNew) {
     for (int i = 0; i < PRINTERS; ++i) {
       Bytes reply = Reply(static_cast<uint8_t>(i));
       reply[14] = static_cast<uint8_t>(i >> 8);  // MAC byte 4: distinct printers
-      ASSERT_EQ(round == 0, ParseReply(context.get(), SOURCE_A, reply.data(),
-                                       static_cast<long>(reply.size())))
+      ASSERT_EQ(round == 0,
+                ParseReply(context.get(), SOURCE_A, reply.data(), static_cast<long>(reply.size())))
           << "round " << round << ", printer " << i;
     }
   }
