@@ -28,8 +28,8 @@
 #include <thread>
 #include <vector>
 
-#include "operations/text_exchange.h"
-#include "operations/text_message.h"
+#include "textproto/text_exchange.h"
+#include "textproto/text_message.h"
 #include "protocol/config_header.h"
 #include "protocol/discovery.h"
 #include "tests/net/sim_process.h"

@@ -1,11 +1,11 @@
-#include "operations/text_exchange.h"
+#include "textproto/text_exchange.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "common/clock.h"
 #include "common/filing_index.h"
-#include "operations/text_message.h"
+#include "textproto/text_message.h"
 
 namespace {
 
