@@ -29,6 +29,9 @@
 #include "protocol/settings_edit.h"
 #include "tcp/test_page.h"
 
+// The records the window's printer table holds.
+constexpr int MAX_PRINTERS = 256;
+
 constexpr int IDM_ABOUTBOX = 16;
 constexpr int MAC_PARTS = 6;       // the six bytes of a hardware address, one edit each
 constexpr int MAC_PART_CHARS = 2;  // characters of one part

@@ -1,7 +1,9 @@
 // The Search button and the result list: both printer families are asked; configuration
 // rows come first, sorted by MAC, and text rows follow as their replies arrive.
 #include <QSignalBlocker>
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "app/config_dlg.h"
 #include "app/progress_dlg.h"
@@ -42,11 +44,14 @@ void CConfigDlg::StartSearch() {
 
 int CConfigDlg::RunConfigSearch() {
   PrinterInfo* table = m_pPrinters.get();
-  int count = 0;
+  std::vector<PrinterInfo> found;
   int error = 0;
   int result = -1;
-  RunBlocking([&] { result = SearchPrinters(SEARCH_MODE_BROADCAST, 0, table, &count, &error); });
-  if (result != 1) count = 0;  // a failed exchange found nothing
+  RunBlocking([&] { result = SearchPrinters(SEARCH_MODE_BROADCAST, 0, &found, &error); });
+  // A failed exchange found nothing; the table keeps the first MAX_PRINTERS found.
+  const int count =
+      result == 1 ? static_cast<int>(std::min<size_t>(found.size(), MAX_PRINTERS)) : 0;
+  std::copy_n(found.begin(), count, table);
   if (count >= 2) std::qsort(table, static_cast<size_t>(count), sizeof *table, CompareMacEntries);
   UpdateData(false);
   if (count <= 0) {

@@ -75,14 +75,11 @@ void CBroadcastSocket::OnReceive() {
       Close();
       return;
     }
-    // The reply is the text up to its first NUL; it must still hold a whole message.
-    const QByteArray text(
-        buffer.constData(),
-        static_cast<int>(qstrnlen(buffer.constData(), static_cast<uint>(received))));
-    if (!IsValidTextReply(reinterpret_cast<const uint8_t*>(text.constData()),
-                          static_cast<size_t>(text.size()))) {
-      continue;
-    }
+    // The core's reading of a reply: the text up to its first NUL, checked whole.
+    const size_t length = AcceptTextReply(reinterpret_cast<const uint8_t*>(buffer.constData()),
+                                          static_cast<size_t>(received));
+    if (length == 0) continue;
+    const QByteArray text(buffer.constData(), static_cast<int>(length));
     const std::string code = TextMessageCode(text.toStdString());
     if (code == TXT_INFO) {
       m_pOwner->OnTextInfo(QString::fromLatin1(text));

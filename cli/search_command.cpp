@@ -7,6 +7,7 @@
 #include "cli/exit_codes.h"
 #include "cli/option_parser.h"
 #include "cli/printer_rows.h"
+#include "common/answer_room.h"
 #include "common/clock.h"
 #include "common/mac_text.h"
 #include "protocol/discovery.h"
@@ -34,20 +35,25 @@ struct ConfigSearch {
   int result;
   int error;
   std::vector<FoundRecord> records;
+  SearchLosses losses;
 };
 
-// The text replies, each printer once: the first reply of each MAC text wins.
-std::vector<FoundText> FirstReplyOfEach(const std::vector<TextReply>& replies,
-                                        const SendScope& scope) {
-  std::vector<FoundText> texts;
-  for (const TextReply& reply : replies) {
-    const std::string mac = DecodeTextInfo(reply.message).macText;
-    const bool listed = std::any_of(texts.begin(), texts.end(), [&](const FoundText& text) {
-      return SameMacText(DecodeTextInfo(text.reply).macText, mac);
-    });
-    if (!listed) texts.push_back({reply.message, scope.InterfaceName(reply.interfaceIndex)});
+// Says once per run when the system grants less receive buffer than a burst of
+// ANSWER_BURST answers needs, and every time the system reports answers it dropped.
+void ReportLosses(uint32_t answersHeld, uint32_t dropped, std::ostream& err) {
+  static bool roomReported = false;
+  if (answersHeld < ANSWER_BURST && !roomReported) {
+    roomReported = true;
+    err << "netvora-cli: the system grants receive buffers for " << answersHeld
+        << " answers at once, not " << ANSWER_BURST
+        << "; more printers answering together may be lost (run as root, or raise "
+           "net.core.rmem_max)\n";
   }
-  return texts;
+  if (dropped > 0) {
+    err << "netvora-cli: " << dropped
+        << " answers were lost: the system dropped them for want of receive buffer room; "
+           "the list is not complete\n";
+  }
 }
 
 }  // namespace
@@ -63,14 +69,16 @@ bool SearchAllPrinters(const SendScope& scope, const std::string* macDigits, Fou
     CloseSocket(textSocket);
     return false;
   }
+  const uint32_t textHeld = ReserveAnswerRoom(textSocket, TEXT_MESSAGE_SIZE);
   const std::vector<DatagramRoute> routes = scope.Routes();
   std::atomic<bool> configRunning{macDigits == nullptr};
   std::future<ConfigSearch> config;
   if (macDigits == nullptr) {
     config = std::async(std::launch::async, [&] {
-      ConfigSearch search{0, 0, {}};
+      ConfigSearch search{0, 0, {}, {}};
       const int mode = scope.Directed() ? SEARCH_MODE_DIRECTED : SEARCH_MODE_BROADCAST;
-      search.result = SearchPrintersAlong(mode, routes, &search.records, &search.error);
+      search.result =
+          SearchPrintersAlong(mode, routes, &search.records, &search.losses, &search.error);
       configRunning.store(false);
       return search;
     });
@@ -81,11 +89,15 @@ bool SearchAllPrinters(const SendScope& scope, const std::string* macDigits, Fou
   error = SendTextMessageAlong(textSocket, request, routes);
   std::vector<TextReply> replies;
   if (error == 0) {
-    replies = CollectTextReplies(textSocket, TXT_INFO, TEXT_SEARCH_QUIET_MS,
+    replies = CollectTextReplies(textSocket, TXT_INFO, TEXT_SEARCH_QUIET_MS, TEXT_SEARCH_CEILING_MS,
                                  [&] { return configRunning.load(); });
   }
+  uint32_t textDropped = 0;
+  if (!ReadDroppedDatagrams(textSocket, &textDropped)) textDropped = 0;
   CloseSocket(textSocket);
-  const ConfigSearch configs = config.valid() ? config.get() : ConfigSearch{1, 0, {}};
+  ConfigSearch configs{1, 0, {}, {}};
+  configs.losses.answersHeld = ANSWER_BURST;  // no configuration search: nothing to say
+  if (config.valid()) configs = config.get();
   if (error != 0) {
     err << "netvora-cli: cannot send on UDP port " << TEXT_PORT << ": " << SocketErrorText(error)
         << "\n";
@@ -101,7 +113,12 @@ bool SearchAllPrinters(const SendScope& scope, const std::string* macDigits, Fou
     found->configs.push_back({record.info, scope.InterfaceName(record.interfaceIndex)});
   }
   SortByMac(&found->configs);
-  found->texts = FirstReplyOfEach(replies, scope);
+  found->texts.clear();
+  for (const TextReply& reply : replies) {
+    found->texts.push_back({reply.message, scope.InterfaceName(reply.interfaceIndex)});
+  }
+  ReportLosses(std::min(configs.losses.answersHeld, textHeld), configs.losses.dropped + textDropped,
+               err);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "common/socket_port.h"
 
 #include <arpa/inet.h>
+#include <linux/sock_diag.h>
 #include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstring>
 
 #include "common/clock.h"
@@ -156,6 +158,29 @@ bool SetReceiveTimeout(SocketHandle socket, uint32_t milliseconds) {
 
 bool SetReceiveBufferSize(SocketHandle socket, int bytes) {
   return setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes) == 0;
+}
+
+long RequestReceiveBuffer(SocketHandle socket, long bytes) {
+  const int asked = static_cast<int>(std::min<long>(bytes, INT_MAX / 2));
+  if (setsockopt(socket, SOL_SOCKET, SO_RCVBUFFORCE, &asked, sizeof asked) != 0 &&
+      setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &asked, sizeof asked) != 0) {
+    return -1;
+  }
+  int granted = 0;
+  socklen_t length = sizeof granted;
+  if (getsockopt(socket, SOL_SOCKET, SO_RCVBUF, &granted, &length) != 0) return -1;
+  return granted;
+}
+
+bool ReadDroppedDatagrams(SocketHandle socket, uint32_t* dropped) {
+  uint32_t memory[SK_MEMINFO_VARS] = {};
+  socklen_t length = sizeof memory;
+  if (getsockopt(socket, SOL_SOCKET, SO_MEMINFO, memory, &length) != 0 ||
+      length <= SK_MEMINFO_DROPS * sizeof memory[0]) {
+    return false;
+  }
+  *dropped = memory[SK_MEMINFO_DROPS];
+  return true;
 }
 
 bool SetResetOnClose(SocketHandle socket) {

@@ -93,6 +93,15 @@ uint16_t LocalPort(SocketHandle socket);
 [[nodiscard]] bool SetReceiveTimeout(SocketHandle socket, uint32_t milliseconds);
 // SO_RCVBUF in bytes (the system raises a tiny value to its minimum); false when refused.
 [[nodiscard]] bool SetReceiveBufferSize(SocketHandle socket, int bytes);
+// Asks for a receive buffer of `bytes`: beyond the system's cap where the process may
+// (SO_RCVBUFFORCE on Linux, which needs CAP_NET_ADMIN), else SO_RCVBUF, which the system
+// may cut to its cap (net.core.rmem_max on Linux). Returns the size the system then reports
+// (getsockopt SO_RCVBUF; Linux reports twice what was asked, room for its bookkeeping), or
+// -1 when the option cannot be set or read.
+[[nodiscard]] long RequestReceiveBuffer(SocketHandle socket, long bytes);
+// Datagrams that the system dropped for this socket since it was made, for want of room in
+// its receive buffer (SO_MEMINFO on Linux); false where the system does not say (Windows).
+[[nodiscard]] bool ReadDroppedDatagrams(SocketHandle socket, uint32_t* dropped);
 // SO_LINGER on with time 0, so that closing the socket resets the connection instead of
 // ending it in order; false when refused.
 [[nodiscard]] bool SetResetOnClose(SocketHandle socket);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "common/byte_reader.h"
+#include "common/clock.h"
 #include "protocol/config_crc16.h"
 #include "protocol/expression.h"
 #include "protocol/payload_cipher.h"
@@ -87,12 +88,11 @@ int RunWrite(int mode, const std::vector<DatagramRoute>& routes, PrinterInfo* in
   if (*error != 0) return -1;
   SubstitutePassword(info, password);
 
-  const SocketHandle socket = OpenConfigSocket(error);
+  const SocketHandle socket = OpenCollectingSocket(error, nullptr);
   if (socket == INVALID_SOCKET_HANDLE) return -1;
 
   auto context = std::make_unique<ExchangeContext>();
   context->operation = OP_SET;
-  context->capacity = MAX_PRINTERS;
   context->request.info = *info;
   uint32_t destination = LIMITED_BROADCAST_ADDRESS;
   if (mode == WRITE_MODE_DIRECTED) {
@@ -110,17 +110,20 @@ int RunWrite(int mode, const std::vector<DatagramRoute>& routes, PrinterInfo* in
     return -1;
   }
 
+  // One wait of WRITE_REPLY_WAIT_MS in all: other datagrams are dropped without prolonging it.
+  const uint32_t sent = MillisecondClock();
   int result = -1;
   uint8_t datagram[RECEIVE_BUFFER_SIZE];
   for (;;) {
-    if (WaitReadable(socket, WRITE_REPLY_WAIT_MS) != 1) {
+    const uint32_t waited = MillisecondClock() - sent;
+    if (waited >= WRITE_REPLY_WAIT_MS || WaitReadable(socket, WRITE_REPLY_WAIT_MS - waited) != 1) {
       *error = SET_ERR_NO_RESPONSE;
       break;
     }
     uint32_t source = 0;
     const long received = ReceiveDatagram(socket, datagram, sizeof datagram, &source, nullptr);
     ParseReply(context.get(), source, datagram, received);
-    if (context->resultCount > 0 &&
+    if (!context->results.empty() &&
         std::memcmp(context->reply.info.mac, info->mac, MAC_SIZE) == 0) {
       *info = context->reply.info;
       result = 1;

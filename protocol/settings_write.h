@@ -1,6 +1,7 @@
 // WritePrinterSettings: stores a changed PrinterInfo in one printer (UDP port 50005) and
 // takes back the record the printer then holds; with the checks that a record must pass
-// first. Blocks the calling thread until the answer or 3 s of silence. Thread-compatible.
+// first. Blocks the calling thread until the answer, 3 s after the request at the latest.
+// Thread-compatible.
 #pragma once
 
 #include <cstdint>

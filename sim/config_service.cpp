@@ -1,11 +1,9 @@
 #include "sim/config_service.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <thread>
 
 #include "common/clock.h"
 #include "protocol/config_crc16.h"
@@ -16,7 +14,6 @@
 namespace {
 
 constexpr uint32_t SERVE_POLL_MS = 100;
-constexpr int BURST_SIZE = 16;                // datagrams sent back to back before a short pause
 constexpr size_t IDENTITY_ELEMENT_SIZE = 20;  // 12 data bytes, 2 padding, 6 overhead
 
 }  // namespace
@@ -65,7 +62,14 @@ void Schedule(std::vector<OutgoingDatagram>* out, std::vector<uint8_t> bytes,
 
 ConfigService::ConfigService(std::vector<SimPrinter> printers, ConfigServiceFaults faults,
                              std::function<void(const PrinterInfo&)> onStored)
-    : m_printers(std::move(printers)), m_faults(faults), m_onStored(std::move(onStored)) {}
+    : m_printers(std::move(printers)), m_faults(faults), m_onStored(std::move(onStored)) {
+  PrebuildSearchAnswers();
+}
+
+void ConfigService::PrebuildSearchAnswers() {
+  m_broadcastAnswers = BuildSearchAnswers(OP_SEARCH, FLAG_REPLY);
+  m_directedAnswers = BuildSearchAnswers(OP_SEARCH_DIRECTED, FLAG_REPLY | FLAG_DIRECTED);
+}
 
 std::vector<OutgoingDatagram> ConfigService::HandleDatagram(const uint8_t* data, size_t length) {
   if (length < CONFIG_HEADER_SIZE || length > RECEIVE_BUFFER_SIZE) return {};
@@ -91,10 +95,18 @@ std::vector<OutgoingDatagram> ConfigService::HandleDatagram(const uint8_t* data,
 std::vector<OutgoingDatagram> ConfigService::AnswerSearch(const ConfigHeader& request) {
   const uint8_t flags = static_cast<uint8_t>(FLAG_REPLY | (request.flags & FLAG_DIRECTED));
   std::lock_guard<std::mutex> lock(m_mutex);
+  if (request.operation == OP_SEARCH && flags == FLAG_REPLY) return m_broadcastAnswers;
+  if (request.operation == OP_SEARCH_DIRECTED && (flags & FLAG_DIRECTED) != 0)
+    return m_directedAnswers;
+  return BuildSearchAnswers(request.operation, flags);
+}
+
+std::vector<OutgoingDatagram> ConfigService::BuildSearchAnswers(uint8_t operation,
+                                                                uint8_t flags) const {
   std::vector<OutgoingDatagram> out;
   for (const SimPrinter& printer : m_printers) {
     if (printer.faults.silent) continue;
-    Schedule(&out, BuildConfigReply(printer.record, request.operation, flags, 0, printer.faults),
+    Schedule(&out, BuildConfigReply(printer.record, operation, flags, 0, printer.faults),
              printer.faults);
   }
   std::stable_sort(
@@ -137,7 +149,10 @@ std::vector<OutgoingDatagram> ConfigService::AnswerWrite(const ConfigHeader& req
     stored = received;
     if (m_onStored) m_onStored(stored);
   }
-  Schedule(&out, BuildConfigReply(stored, OP_SET, flags, status, target->faults), target->faults);
+  const std::vector<uint8_t> answer =
+      BuildConfigReply(stored, OP_SET, flags, status, target->faults);
+  if (status == 0) PrebuildSearchAnswers();
+  Schedule(&out, answer, target->faults);
   return out;
 }
 
@@ -150,7 +165,7 @@ bool ConfigService::Serve(SocketHandle socket, const std::atomic<bool>& stop) {
   std::multimap<uint32_t, Pending> pending;  // by due time on the millisecond clock
   uint8_t datagram[RECEIVE_BUFFER_SIZE + 1];
   while (!stop.load()) {
-    uint32_t wait = SERVE_POLL_MS;
+    uint32_t wait = m_periodic.MsUntilDue(MillisecondClock(), SERVE_POLL_MS);
     if (!pending.empty()) {
       const uint32_t untilDue = pending.begin()->first - MillisecondClock();
       wait = static_cast<int32_t>(untilDue) <= 0 ? 0 : std::min(wait, untilDue);
@@ -164,13 +179,16 @@ bool ConfigService::Serve(SocketHandle socket, const std::atomic<bool>& stop) {
           ReceiveDatagram(socket, datagram, sizeof datagram, &source, &sourcePort);
       if (received > 0) {
         const uint32_t now = MillisecondClock();
+        std::vector<std::vector<uint8_t>> repeated;
         for (OutgoingDatagram& answer : HandleDatagram(datagram, static_cast<size_t>(received))) {
+          if (m_periodic.RepeatsAnswers()) repeated.push_back(answer.bytes);
           pending.emplace(now + answer.delayMs,
                           Pending{std::move(answer.bytes), source, sourcePort});
         }
+        m_periodic.Restart(std::move(repeated), source, sourcePort, now);
       }
     }
-    int sentInBurst = 0;
+    m_periodic.SendDue(socket, MillisecondClock());
     while (!pending.empty() &&
            static_cast<int32_t>(pending.begin()->first - MillisecondClock()) <= 0) {
       const Pending& due = pending.begin()->second;
@@ -179,9 +197,6 @@ bool ConfigService::Serve(SocketHandle socket, const std::atomic<bool>& stop) {
                      SocketErrorText(LastSocketError()).c_str());
       }
       pending.erase(pending.begin());
-      // Short pauses keep a burst of hundreds of answers within the client's receive buffer.
-      if (++sentInBurst % BURST_SIZE == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   }
   return true;

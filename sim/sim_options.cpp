@@ -1,5 +1,6 @@
 #include "sim/sim_options.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -102,6 +103,23 @@ bool ParsePrinter(const std::string& description, int number, SimPrinter* printe
   return true;
 }
 
+// Text-protocol printer number `number`, numbered as DefaultSettings numbers printers.
+SimTextPrinter NumberedTextPrinter(int number) {
+  const SimPrinterSettings numbered = DefaultSettings(number);
+  SimTextPrinter printer;
+  char digits[13];
+  std::snprintf(digits, sizeof digits, "%02X%02X%02X%02X%02X%02X", numbered.mac[0], numbered.mac[1],
+                numbered.mac[2], numbered.mac[3], numbered.mac[4], numbered.mac[5]);
+  printer.settings = TextSettings{digits,
+                                  NetworkToHost32(numbered.ipAddress),
+                                  NetworkToHost32(numbered.subnetMask),
+                                  NetworkToHost32(numbered.gateway),
+                                  numbered.port,
+                                  false};
+  printer.version = "2.05";
+  return printer;
+}
+
 // One "key=value,flag,..." text-protocol printer description.
 bool ParseTextPrinter(const std::string& description, SimTextPrinter* printer, std::string* error) {
   printer->settings = TextSettings{"44A8C2000001", 0xC6336414, 0xFFFFFF00, 0xC6336401, 9100, false};
@@ -137,6 +155,15 @@ bool ParseTextPrinter(const std::string& description, SimTextPrinter* printer, s
       printer->version = value == "none" ? "" : value;
       return value == "none" || (value.size() == 4 && value[1] == '.');
     }
+    if (key == "ip-chars" || key == "port-chars") {
+      (key == "ip-chars" ? printer->faults.ipChars : printer->faults.portChars) = value;
+      return value.size() == (key == "ip-chars" ? 8u : 4u);
+    }
+    if (key == "nul-at") {
+      if (!ParseNumber(value, 4000, &numeric)) return false;
+      printer->faults.nulAt = static_cast<int>(numeric);
+      return true;
+    }
     return SetFlag(key, value,
                    {{"lower-case-digits", &printer->faults.lowerCaseDigits},
                     {"short", &printer->faults.shortReply},
@@ -159,6 +186,7 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions* options,
   SimFaults common;
   unsigned long interval = 0;
   unsigned long generated = 0;
+  unsigned long generatedText = 0;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool hasValue = i + 1 < args.size();
@@ -177,6 +205,18 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions* options,
     } else if (arg == "--printers" && hasValue &&
                ParseNumber(args[i + 1], MAX_GENERATED_PRINTERS, &number)) {
       generated = number;
+      ++i;
+    } else if (arg == "--text-printers" && hasValue &&
+               ParseNumber(args[i + 1], MAX_GENERATED_PRINTERS, &number)) {
+      generatedText = number;
+      ++i;
+    } else if (arg == "--repeat-answers" && hasValue && ParseNumber(args[i + 1], 600000, &number) &&
+               number > 0) {
+      options->periodicFaults.repeatMs = static_cast<uint32_t>(number);
+      ++i;
+    } else if (arg == "--junk-every" && hasValue && ParseNumber(args[i + 1], 600000, &number) &&
+               number > 0) {
+      options->periodicFaults.junkMs = static_cast<uint32_t>(number);
       ++i;
     } else if (arg == "--reply-delay" && hasValue && ParseNumber(args[i + 1], 600000, &number)) {
       common.replyDelayMs = static_cast<uint32_t>(number);
@@ -241,6 +281,15 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions* options,
   if (options->printers.empty()) {
     for (int n = 1; n <= 2; ++n) options->printers.push_back(MakeSimPrinter(DefaultSettings(n)));
   }
+  // Text printers are numbered on after the configuration printers, so no MAC is shared.
+  if (options->printers.size() + generatedText > static_cast<size_t>(MAX_GENERATED_PRINTERS)) {
+    *error = "more than 65535 printers";
+    return false;
+  }
+  for (unsigned long n = 1; n <= generatedText; ++n) {
+    options->textPrinters.push_back(
+        NumberedTextPrinter(static_cast<int>(options->printers.size() + n)));
+  }
   for (size_t k = 0; k < options->printers.size(); ++k) {
     SimFaults& faults = options->printers[k].faults;
     faults.replyDelayMs += common.replyDelayMs + static_cast<uint32_t>(k * interval);
@@ -267,6 +316,8 @@ const char* SimUsage() {
          "                        and the per-printer faults delay=MS twice header-only\n"
          "                        bad-check-word silent\n"
          "  --printers N          N more printers, MAC 02:00:00:00:HH:LL numbered on\n"
+         "                        (all their answers are built before a request comes\n"
+         "                        and sent back to back, as one burst)\n"
          "Faults for every printer:\n"
          "  --reply-delay MS      answer MS milliseconds after the request\n"
          "  --reply-interval MS   printer k (counted from 0) answers k*MS later still\n"
@@ -280,6 +331,10 @@ const char* SimUsage() {
          "                        mismatch (status 2)\n"
          "  --stray-datagram      a 2000-byte datagram of junk precedes the answers to\n"
          "                        every request, configuration and text protocol alike\n"
+         "  --repeat-answers MS   after each request, send its answers again every MS\n"
+         "                        milliseconds until the next request (both protocols)\n"
+         "  --junk-every MS       after each request, send its sender one junk byte every\n"
+         "                        MS milliseconds until the next request (both protocols)\n"
          "\n"
          "Text-protocol printers on UDP port 27700 (none unless given):\n"
          "  --text-printer ITEMS  ITEMS: mac=44A8C2000001 (twelve hex digits, sent as given)\n"
@@ -287,7 +342,12 @@ const char* SimUsage() {
          "                        version=2.05|none, and the faults lower-case-digits,\n"
          "                        short (127-byte replies), long (4000-byte replies),\n"
          "                        twice, hostile-text (quotes, commas and line breaks as\n"
-         "                        MAC and version characters)\n"
+         "                        MAC and version characters), ip-chars=8 CHARACTERS and\n"
+         "                        port-chars=4 CHARACTERS sent in place of those fields,\n"
+         "                        nul-at=N (a NUL byte at position N of every reply)\n"
+         "  --text-printers N     N more text printers, numbered on after the\n"
+         "                        configuration printers (MAC 02000000HHLL), answering\n"
+         "                        as one burst\n"
          "\n"
          "Firmware download service on TCP port 26600 (an image is accepted when its\n"
          "length and checksum match the header):\n"

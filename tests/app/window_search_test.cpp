@@ -77,6 +77,7 @@ class WindowSearchTest : public QObject {
   void nothingFoundDisablesTheSettings();
   void lateRepliesAddRowsAndShowRowZero();
   void zeroByteDatagramClosesTheSocket();
+  void textRepliesWithFieldsThatAreNotHexadecimalAreDropped();
   void closingPathsReleaseTheTextPort();
   void searchAfterAFailedCloseStartsFromAnEmptyStore();
   void acknowledgementWithoutAWaitingSaveChangesNoRow();
@@ -335,6 +336,21 @@ void WindowSearchTest::lateRepliesAddRowsAndShowRowZero() {
   QCOMPARE(window.Results()->count(), 4);
   QCOMPARE(window.Replies()->count(), 3);
   QCOMPARE(window.Replies()->item(2)->text().size(), 200);
+}
+
+void WindowSearchTest::textRepliesWithFieldsThatAreNotHexadecimalAreDropped() {
+  // The core's reading of replies, as the CLI reads them: only the first printer is listed.
+  auto peer = StartPeer({"--silent", "--text-printer", "mac=44A8C2000001,ip=198.51.100.21",
+                         "--text-printer", "mac=44A8C2000002,ip-chars=ZZ6433GG", "--text-printer",
+                         "mac=44A8C2000003,port-chars=-1zz", "--text-printer",
+                         "mac=44A8C2000004,nul-at=100", "--text-printer",
+                         "mac=44A8C2000005,ip=198.51.100.25"});
+  if (!peer) return;
+  Window window;
+  window.Search();
+  QTRY_COMPARE(window.Rows(), (QStringList{"44:A8:C2:00:00:01", "44:A8:C2:00:00:05"}));
+  QTest::qWait(300);
+  QCOMPARE(window.Replies()->count(), 2);
 }
 
 void WindowSearchTest::zeroByteDatagramClosesTheSocket() {

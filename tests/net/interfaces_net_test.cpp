@@ -104,10 +104,9 @@ TEST(ExchangesAlongRoutes, FindAndWriteThePrintersBehindEveryInterface) {
   }
 
   // The window's search leaves by the default route only.
-  auto table = std::make_unique<PrinterInfo[]>(MAX_PRINTERS);
-  int count = 0;
-  ASSERT_EQ(1, SearchPrinters(SEARCH_MODE_BROADCAST, 0, table.get(), &count, &error));
-  ASSERT_EQ(2, count);
+  std::vector<PrinterInfo> table;
+  ASSERT_EQ(1, SearchPrinters(SEARCH_MODE_BROADCAST, 0, &table, &error));
+  ASSERT_EQ(2u, table.size());
   EXPECT_EQ(0x01, table[0].mac[5]);
   EXPECT_EQ(0x0A, table[1].mac[5]);
 
