@@ -7,14 +7,9 @@
 #include <vector>
 
 #include "common/socket_port.h"
+#include "tests/common/address.h"
 
 namespace {
-
-uint32_t Address(const char* text) {
-  uint32_t address = 0;
-  EXPECT_TRUE(ParseIpv4(text, &address)) << text;
-  return address;
-}
 
 PrinterValues Values(const char* ip, const char* mask = "255.255.255.0",
                      const char* gateway = "198.51.100.1") {

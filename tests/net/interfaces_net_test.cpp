@@ -12,15 +12,10 @@
 #include "common/net_interfaces.h"
 #include "protocol/discovery.h"
 #include "protocol/settings_write.h"
+#include "tests/common/address.h"
 #include "tests/net/sim_process.h"
 
 namespace {
-
-uint32_t Address(const char* text) {
-  uint32_t address = 0;
-  EXPECT_TRUE(ParseIpv4(text, &address)) << text;
-  return address;
-}
 
 std::vector<NetInterface> ClientInterfaces() {
   std::vector<NetInterface> interfaces;

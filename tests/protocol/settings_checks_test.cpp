@@ -8,14 +8,9 @@
 #include "common/socket_port.h"
 #include "protocol/expression.h"
 #include "protocol/settings_write.h"
+#include "tests/common/address.h"
 
 namespace {
-
-uint32_t Address(const char* text) {
-  uint32_t address = 0;
-  EXPECT_TRUE(ParseIpv4(text, &address)) << text;
-  return address;
-}
 
 void SetExpression(PrinterInfo* record, int position, const std::string& text) {
   std::memset(record->expressions[position], 0, EXPRESSION_SIZE);

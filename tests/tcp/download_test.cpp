@@ -20,8 +20,6 @@
 #include <utility>
 #include <vector>
 
-#include "common/byte_reader.h"
-#include "common/checksum32.h"
 #include "sim/tcp_services.h"
 #include "tcp/firmware_download.h"
 #include "tests/tcp/loopback_peer.h"
@@ -45,7 +43,6 @@ TEST(DownloadHeader, CarriesLengthChecksumsAndTheMaskedRandomBytes) {
   }
   EXPECT_EQ("00000003", std::string(header.begin() + 12, header.begin() + 20));
   EXPECT_EQ("031a73ae", std::string(header.begin() + 20, header.begin() + 28));
-  EXPECT_EQ(Checksum32(header.data(), 28), LoadLe32(header.data() + 28));
   uint32_t length = 0, checksum = 0;
   EXPECT_TRUE(ParseDownloadHeader(header.data(), header.size(), &length, &checksum));
   EXPECT_EQ(3u, length);
@@ -61,6 +58,21 @@ TEST(DownloadHeader, CarriesLengthChecksumsAndTheMaskedRandomBytes) {
 
   DownloadHeader spoiled = header;
   spoiled[9] ^= 1;
+  EXPECT_FALSE(ParseDownloadHeader(spoiled.data(), spoiled.size(), &length, &checksum));
+}
+
+TEST(DownloadHeader, AcceptsAHeaderWhoseCheckWordWasComputedApart) {
+  // Random bytes 01-05, masked with "TALVO", the image "abc", and bytes 28-31 the header
+  // checksum 0x05E8BC62 computed bit by bit from the checksum's definition.
+  const DownloadHeader fixed = {0x02, 0x20, 0x01, 0x02, 0x03, 0x04, 0x05, 0x55, 0x43, 0x4F, 0x52,
+                                0x4A, '0',  '0',  '0',  '0',  '0',  '0',  '0',  '3',  '0',  '3',
+                                '1',  'a',  '7',  '3',  'a',  'e',  0x62, 0xBC, 0xE8, 0x05};
+  uint32_t length = 0, checksum = 0;
+  EXPECT_TRUE(ParseDownloadHeader(fixed.data(), fixed.size(), &length, &checksum));
+  EXPECT_EQ(3u, length);
+  EXPECT_EQ(0x031A73AEu, checksum);
+  DownloadHeader spoiled = fixed;
+  spoiled[31] ^= 1;
   EXPECT_FALSE(ParseDownloadHeader(spoiled.data(), spoiled.size(), &length, &checksum));
 }
 
