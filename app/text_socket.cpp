@@ -115,7 +115,8 @@ void CBroadcastSocket::OnReceive() {
     const std::string code = TextMessageCode(text.toStdString());
     if (code == TXT_INFO) {
       const int arrival = datagram.interfaceIndex();
-      m_pOwner->OnTextInfo(QString::fromLatin1(text), arrival > 0 ? static_cast<uint32_t>(arrival) : 0);
+      m_pOwner->OnTextInfo(QString::fromLatin1(text),
+                           arrival > 0 ? static_cast<uint32_t>(arrival) : 0);
     } else if (code == TXT_SET_ACK) {
       m_pOwner->OnTextSetAck();
     }

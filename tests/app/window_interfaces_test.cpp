@@ -104,9 +104,11 @@ void WindowInterfacesTest::searchListsEveryPrinterBehindEveryInterfaceOnce_data(
   QTest::addColumn<QString>("locale");
   QTest::addColumn<QString>("onFirst");
   QTest::addColumn<QString>("onSecond");
-  QTest::newRow("English") << "en_US.UTF-8" << "Answered on interface lan0 (198.51.100.1)"
+  QTest::newRow("English") << "en_US.UTF-8"
+                           << "Answered on interface lan0 (198.51.100.1)"
                            << "Answered on interface lan1 (192.0.2.1)";
-  QTest::newRow("Korean") << "ko_KR.UTF-8" << "인터페이스 lan0 (198.51.100.1)에서 응답함"
+  QTest::newRow("Korean") << "ko_KR.UTF-8"
+                          << "인터페이스 lan0 (198.51.100.1)에서 응답함"
                           << "인터페이스 lan1 (192.0.2.1)에서 응답함";
 }
 
@@ -184,9 +186,9 @@ void WindowInterfacesTest::configSaveBehindTheSecondInterfaceIsStored() {
   QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
   QCOMPARE(int(answerer.Outcomes().size()), 1);
   QCOMPARE(answerer.Outcomes()[0].text, QStringLiteral("Save Completed !!!"));
-  QVERIFY2(networks->second->Log().find("stored 02:00:00:00:00:02 ip=192.0.2.11") !=
-               std::string::npos,
-           networks->second->Log().c_str());
+  QVERIFY2(
+      networks->second->Log().find("stored 02:00:00:00:00:02 ip=192.0.2.11") != std::string::npos,
+      networks->second->Log().c_str());
   QVERIFY(networks->first->Log().find("stored") == std::string::npos);
 }
 

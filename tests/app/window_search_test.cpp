@@ -496,26 +496,31 @@ void WindowSearchTest::secondWindowCannotBindButStillSearches() {
 }
 
 void WindowSearchTest::threeHundredPrintersInOneBurstAreListedAndShownEach() {
+  // 300 of each family answer as one burst; the text replies wait in the socket while the
+  // configuration search blocks the handler, more of them than the system's default
+  // receive buffer holds.
   constexpr int PRINTERS = 300;
-  auto peer = StartPeer({"--printers", std::to_string(PRINTERS), "--text-printer",
-                         "mac=44A8C2000001,ip=198.51.100.201", "--text-printer",
+  auto peer = StartPeer({"--printers", std::to_string(PRINTERS), "--text-printers",
+                         std::to_string(PRINTERS - 1), "--text-printer",
                          "mac=44A8C2000002,ip=198.51.100.202"});
   if (!peer) return;
   Window window;
   window.Search();
   QCOMPARE(window.Results()->count(), PRINTERS);
-  QTRY_COMPARE(window.Results()->count(), PRINTERS + 2);
+  QTRY_COMPARE(window.Results()->count(), 2 * PRINTERS);
   const QStringList rows = window.Rows();
   for (int i = 1; i < PRINTERS; ++i) QVERIFY2(rows[i - 1] < rows[i], qPrintable(rows[i]));
   QCOMPARE(rows[PRINTERS - 1], QStringLiteral("02:00:00:00:01:2C"));
   // Every row shows its own printer: printer n answers from 198.51.100.(10 + n % 200).
   window.ClickRow(PRINTERS - 1);
   QCOMPARE(window.Address("1023_ip"), QStringLiteral("198.51.100.110"));
-  window.ClickRow(PRINTERS + 1);
+  const int textRow = rows.indexOf(QStringLiteral("44:A8:C2:00:00:02"));
+  QVERIFY(textRow >= PRINTERS);
+  window.ClickRow(textRow);
   QCOMPARE(window.Address("1023_ip"), QStringLiteral("198.51.100.202"));
   QVERIFY(window.Find("1048_firmware_group")->isVisible());
   QTRY_VERIFY_WITH_TIMEOUT(window.VisibleStatus() == nullptr, SETTLE_TIMEOUT_MS);
-  QCOMPARE(g_nTotalRows, PRINTERS + 2);
+  QCOMPARE(g_nTotalRows, 2 * PRINTERS);
 }
 
 void WindowSearchTest::macPartsMoveTheFocus() {
