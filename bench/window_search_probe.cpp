@@ -1,5 +1,6 @@
 // How long the window's search takes with many printers answering as one burst (default
-// 1,000 configuration-protocol printers and 4 text-protocol printers), in a namespace lab
+// 1,000 configuration-protocol printers and 4 text-protocol printers; arguments: RUNS,
+// configuration printers, text printers), in a namespace lab
 // (root): from the Search click to the handler's return with every configuration row
 // listed, to the settled list (every text row listed too), and to the status dialog
 // closing; and whether the window kept painting meanwhile: a timer asks for a repaint every
@@ -27,7 +28,7 @@
 namespace {
 
 constexpr int DEFAULT_CONFIG_PRINTERS = 1000;
-constexpr int TEXT_PRINTERS = 4;
+constexpr int DEFAULT_TEXT_PRINTERS = 4;
 constexpr int WAIT_LIMIT_MS = 30000;
 constexpr int REPAINT_ASK_MS = 20;
 
@@ -76,10 +77,11 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const int configPrinters = argc > 2 ? std::max(1, std::atoi(argv[2])) : DEFAULT_CONFIG_PRINTERS;
+  const int textPrinters = argc > 3 ? std::max(0, std::atoi(argv[3])) : DEFAULT_TEXT_PRINTERS;
   std::vector<std::string> args = {"--printers", std::to_string(configPrinters)};
-  for (int i = 1; i <= TEXT_PRINTERS; ++i) {
-    args.push_back("--text-printer");
-    args.push_back("mac=44A8C20000" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+  if (textPrinters > 0) {
+    args.push_back("--text-printers");
+    args.push_back(std::to_string(textPrinters));
   }
   std::string why;
   bool noLab = false;
@@ -101,7 +103,7 @@ int main(int argc, char** argv) {
   QTimer repaint;
   QObject::connect(&repaint, &QTimer::timeout, &dialog, [&] { dialog.update(); });
   repaint.start(REPAINT_ASK_MS);
-  const int allRows = configPrinters + TEXT_PRINTERS;
+  const int allRows = configPrinters + textPrinters;
   std::vector<double> returned, settled, closed, gap;
   for (int run = 0; run < runs; ++run) {
     QElapsedTimer clock;
