@@ -28,11 +28,11 @@
 #include <thread>
 #include <vector>
 
-#include "textproto/text_exchange.h"
-#include "textproto/text_message.h"
 #include "protocol/config_header.h"
 #include "protocol/discovery.h"
 #include "tests/net/sim_process.h"
+#include "textproto/text_exchange.h"
+#include "textproto/text_message.h"
 
 extern char** environ;
 

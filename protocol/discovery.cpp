@@ -1,8 +1,6 @@
 #include "protocol/discovery.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <iterator>
 
 #include "common/clock.h"
 
@@ -70,14 +68,10 @@ int RunSearch(int mode, const std::vector<DatagramRoute>& routes, bool reportArr
 }  // namespace
 
 void BuildSearchRequest(ExchangeContext* context) {
-  ConfigHeader& header = context->request.header;
-  header = ConfigHeader{};
-  std::copy(std::begin(CONFIG_MAGIC), std::end(CONFIG_MAGIC), header.magic);
-  header.headerCode = HEADER_CODE;
-  header.flags = static_cast<uint8_t>(context->requestFlags | FLAG_REQUEST);
-  header.operation = context->operation;
-  EncodeConfigHeader(header, context->sendBuffer);
-  context->requestLength = CONFIG_HEADER_SIZE;
+  context->request.header = RequestHeader(context->requestFlags, context->operation);
+  ByteWriter out(context->sendBuffer, sizeof context->sendBuffer);
+  const bool fits = EncodeConfigHeader(context->request.header, &out);
+  context->requestLength = fits ? out.Written() : 0;
 }
 
 int SearchPrinters(int mode, uint32_t address, std::vector<PrinterInfo>* table, int* error) {

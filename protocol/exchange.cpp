@@ -91,7 +91,8 @@ bool ParseReply(ExchangeContext* context, uint32_t sourceAddress, const uint8_t*
       length > static_cast<long>(RECEIVE_BUFFER_SIZE)) {
     return false;
   }
-  context->reply.header = DecodeConfigHeader(datagram);
+  ByteReader reader(datagram, static_cast<size_t>(length));
+  if (!DecodeConfigHeader(&reader, &context->reply.header)) return;
   const ConfigHeader& header = context->reply.header;
   if (std::memcmp(header.magic, CONFIG_MAGIC, sizeof CONFIG_MAGIC) != 0 ||
       (header.flags & FLAG_REPLY) == 0 || !ConcernsExchange(*context, sourceAddress)) {

@@ -62,19 +62,20 @@ bool IsUsableHostAddress(const PrinterInfo& info) {
 
 void BuildSetRequest(ExchangeContext* context) {
   ConfigHeader& header = context->request.header;
-  header = ConfigHeader{};
-  std::copy(std::begin(CONFIG_MAGIC), std::end(CONFIG_MAGIC), header.magic);
-  header.headerCode = HEADER_CODE;
-  header.flags = static_cast<uint8_t>(context->requestFlags | FLAG_REQUEST);
-  header.operation = OP_SET;
+  header = RequestHeader(context->requestFlags, OP_SET);
   std::memcpy(header.mac, context->request.info.mac, MAC_SIZE);
 
+  // The payload goes behind the header's room and is enciphered in place; the header, which
+  // carries the payload's check word, is written in front of it last.
   uint8_t* payload = context->sendBuffer + CONFIG_HEADER_SIZE;
-  const size_t payloadLength = EncodeRecord(context->request.info, payload);
+  ByteWriter payloadOut(payload, sizeof context->sendBuffer - CONFIG_HEADER_SIZE);
+  ByteWriter headerOut(context->sendBuffer, CONFIG_HEADER_SIZE);
+  const bool recordFits = EncodeRecord(context->request.info, &payloadOut);
+  const size_t payloadLength = payloadOut.Written();
   header.checkWord = ConfigCrc16(payload, payloadLength);
   CryptPayload(header.checkWord, payload, payload, payloadLength);
-  EncodeConfigHeader(header, context->sendBuffer);
-  context->requestLength = CONFIG_HEADER_SIZE + payloadLength;
+  const bool fits = recordFits && EncodeConfigHeader(header, &headerOut);
+  context->requestLength = fits ? CONFIG_HEADER_SIZE + payloadLength : 0;
 }
 
 namespace {

@@ -32,16 +32,20 @@ std::vector<uint8_t> BuildConfigReply(const PrinterInfo& record, uint8_t operati
   size_t payloadLength = 0;
   if (!faults.headerOnly) {
     uint8_t* payload = datagram.data() + CONFIG_HEADER_SIZE;
+    ByteWriter out(payload, datagram.size() - CONFIG_HEADER_SIZE);
     uint8_t identity[12];
     std::memcpy(identity, record.mac, MAC_SIZE);
     std::memcpy(identity + MAC_SIZE, record.identityTail, sizeof record.identityTail);
-    payloadLength = EncodeElement(payload, ELEM_IDENTITY, 0, identity, sizeof identity);
-    payloadLength += EncodeRecord(record, payload + payloadLength);
+    // The buffer holds the largest identity and record: both always fit.
+    (void)EncodeElement(&out, ELEM_IDENTITY, 0, identity, sizeof identity);
+    (void)EncodeRecord(record, &out);
+    payloadLength = out.Written();
     header.checkWord = ConfigCrc16(payload, payloadLength);
     if (faults.badCheckWord) payload[payloadLength - 1] ^= 0x5A;
     CryptPayload(header.checkWord, payload, payload, payloadLength);
   }
-  EncodeConfigHeader(header, datagram.data());
+  ByteWriter headerOut(datagram.data(), CONFIG_HEADER_SIZE);
+  (void)EncodeConfigHeader(header, &headerOut);
   datagram.resize(CONFIG_HEADER_SIZE + payloadLength);
   return datagram;
 }
@@ -69,7 +73,9 @@ void ConfigService::PrebuildSearchAnswers() {
 
 std::vector<OutgoingDatagram> ConfigService::HandleDatagram(const uint8_t* data, size_t length) {
   if (length < CONFIG_HEADER_SIZE || length > RECEIVE_BUFFER_SIZE) return {};
-  const ConfigHeader request = DecodeConfigHeader(data);
+  ByteReader reader(data, length);
+  ConfigHeader request{};
+  if (!DecodeConfigHeader(&reader, &request)) return {};
   if (std::memcmp(request.magic, CONFIG_MAGIC, sizeof CONFIG_MAGIC) != 0 ||
       (request.flags & FLAG_REQUEST) == 0 || (request.flags & FLAG_REPLY) != 0) {
     return {};

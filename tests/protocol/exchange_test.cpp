@@ -10,6 +10,7 @@
 #include "protocol/discovery.h"
 #include "protocol/payload_cipher.h"
 #include "protocol/settings_write.h"
+#include "tests/protocol/encodings.h"
 
 namespace {
 
@@ -29,13 +30,11 @@ struct ReplyOptions {
 // A printer's reply: header with `macLast` as the last MAC byte, then its enciphered
 // elements (model, IP address, channel 0 port).
 Bytes Reply(uint8_t macLast, const ReplyOptions& options = {}) {
-  Bytes payload(64);
-  size_t length = 0;
   const uint8_t model[2] = {MODEL_BLOCK38, 0};
-  length += EncodeElement(payload.data() + length, ELEM_MODEL, 0, model, 2);
+  Bytes payload = EncodedElement(ELEM_MODEL, 0, model, 2);
   const uint8_t ip[4] = {198, 51, 100, options.ipLastOctet};
-  length += EncodeElement(payload.data() + length, ELEM_ADDRESS, 0, ip, 4);
-  payload.resize(length);
+  const Bytes address = EncodedElement(ELEM_ADDRESS, 0, ip, 4);
+  payload.insert(payload.end(), address.begin(), address.end());
   if (options.badCheckWord) payload.back() ^= 0xFF;
 
   ConfigHeader header{};
@@ -45,13 +44,12 @@ Bytes Reply(uint8_t macLast, const ReplyOptions& options = {}) {
   header.status = options.status;
   const uint8_t mac[MAC_SIZE] = {0x02, 0, 0, 0, 0, macLast};
   std::memcpy(header.mac, mac, MAC_SIZE);
-  Bytes datagram(CONFIG_HEADER_SIZE);
   if (!options.headerOnly) {
     header.checkWord = ConfigCrc16(payload.data(), payload.size());
     CryptPayload(header.checkWord, payload.data(), payload.data(), payload.size());
-    datagram.insert(datagram.end(), payload.begin(), payload.end());
   }
-  EncodeConfigHeader(header, datagram.data());
+  Bytes datagram = EncodedHeader(header);
+  if (!options.headerOnly) datagram.insert(datagram.end(), payload.begin(), payload.end());
   return datagram;
 }
 
@@ -106,8 +104,7 @@ TEST(BuildSetRequest, EnciphersTheRecordUnderItsCheckWord) {
   EXPECT_EQ(0, std::memcmp(mac, wire + 10, MAC_SIZE));
   EXPECT_EQ(Bytes(16, 0), Bytes(wire + 16, wire + 32));
 
-  Bytes expected(MAX_RECORD_ENCODING);
-  expected.resize(EncodeRecord(record, expected.data()));
+  const Bytes expected = EncodedRecord(record);
   ASSERT_EQ(32 + expected.size(), context->requestLength);
   const uint16_t checkWord = static_cast<uint16_t>(wire[8] | (wire[9] << 8));
   EXPECT_EQ(ConfigCrc16(expected.data(), expected.size()), checkWord);
