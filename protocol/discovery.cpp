@@ -1,5 +1,6 @@
 #include "protocol/discovery.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "common/clock.h"

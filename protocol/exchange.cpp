@@ -92,7 +92,7 @@ bool ParseReply(ExchangeContext* context, uint32_t sourceAddress, const uint8_t*
     return false;
   }
   ByteReader reader(datagram, static_cast<size_t>(length));
-  if (!DecodeConfigHeader(&reader, &context->reply.header)) return;
+  if (!DecodeConfigHeader(&reader, &context->reply.header)) return false;
   const ConfigHeader& header = context->reply.header;
   if (std::memcmp(header.magic, CONFIG_MAGIC, sizeof CONFIG_MAGIC) != 0 ||
       (header.flags & FLAG_REPLY) == 0 || !ConcernsExchange(*context, sourceAddress)) {
