@@ -31,6 +31,14 @@ constexpr const char* SEARCH_HELP =
     "                     subnet's broadcast address behind a router (repeatable)\n"
     "Exit status: 0 printers found, 1 none found, 2 bad usage or local failure.\n";
 
+// Why a port of the tool is taken on a user's PC, as a second line after the system's reason.
+void SayWhyPortIsTaken(uint16_t port, int error, std::ostream& err) {
+  if (error != SOCKET_ERR_ADDRESS_IN_USE) return;
+  err << "netvora-cli: another program holds UDP port " << port
+      << ", most likely the Netvora window or a second netvora-cli: both use that port, so\n"
+         "only one of them can run at a time on one PC; close the other and try again\n";
+}
+
 struct ConfigSearch {
   int result;
   int error;
@@ -66,6 +74,7 @@ bool SearchAllPrinters(const SendScope& scope, const std::string* macDigits, Fou
     if (error == 0) error = LastSocketError();
     err << "netvora-cli: cannot use UDP port " << TEXT_PORT << ": " << SocketErrorText(error)
         << "\n";
+    SayWhyPortIsTaken(TEXT_PORT, error, err);
     CloseSocket(textSocket);
     return false;
   }
@@ -106,6 +115,7 @@ bool SearchAllPrinters(const SendScope& scope, const std::string* macDigits, Fou
   if (configs.result != 1) {
     err << "netvora-cli: cannot search on UDP port " << CONFIG_PORT << ": "
         << SocketErrorText(configs.error) << "\n";
+    SayWhyPortIsTaken(CONFIG_PORT, configs.error, err);
     return false;
   }
   found->configs.clear();

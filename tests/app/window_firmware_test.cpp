@@ -124,9 +124,13 @@ void WindowFirmwareTest::firmwareFileIsCheckedByNameAndSize() {
        QStringLiteral(" Len: 2, 8"), true},
       {"0-byte file", empty, true, empty, QStringLiteral(" Len: 0, 0"), true},
       {"largest file a download carries", largest, true, largest, fullLength, true},
-      // Refused after the path was shown; the last accepted file stays chosen.
-      {"one byte too large", tooLarge, false, tooLarge, fullLength, true},
-      {"file that does not exist", missing, false, missing, fullLength, true},
+      // A refusal after an accepted file leaves no file chosen: nothing shown, nothing sent.
+      {"one byte too large", tooLarge, false, QString(), QString(), false},
+      {"QNEther_v...bin again", abc, true, abc, QStringLiteral(" Len: 3, 3"), true},
+      {"lower-case family name after an accepted file", lower, false, QString(), QString(), false},
+      {"largest file again", largest, true, largest, fullLength, true},
+      {"file that does not exist", missing, false, QString(), QString(), false},
+      {"largest file once more", largest, true, largest, fullLength, true},
   };
   for (const Row& row : rows) {
     const QByteArray what(row.name);

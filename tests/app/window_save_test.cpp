@@ -26,14 +26,6 @@ const QString PASSWORD_MISMATCH = QStringLiteral("Password mismatch error occure
 
 uint32_t HostAddress(const char* dotted) { return NetworkToHost32(Ipv4(dotted)); }
 
-// Takes the lab's printers off the network: the window's datagrams go out, nothing answers.
-bool UnplugPrinters(const NetnsLab& lab) {
-  return lab.RunIn(lab.PrinterNamespace(),
-                   "for d in /sys/class/net/*; do n=${d##*/}; "
-                   "[ \"$n\" = lo ] || ip link set dev \"$n\" down || exit 1; done",
-                   nullptr) == 0;
-}
-
 }  // namespace
 
 class WindowSaveTest : public QObject {
@@ -143,15 +135,15 @@ void WindowSaveTest::textRowSaveIsAcknowledgedAndMovesTheRow() {
 }
 
 void WindowSaveTest::textRowSaveWithoutAcknowledgementFails_data() {
-  QTest::addColumn<bool>("socketClosed");
+  QTest::addColumn<bool>("networkDown");
   QTest::addColumn<QStringList>("messages");
   QTest::newRow("nobody answers") << false << QStringList();
-  QTest::newRow("socket closed by a 0-byte datagram")
-      << true << QStringList{QStringLiteral("Sever Socket failed to send: %1").arg(EBADF)};
+  QTest::newRow("the PC's only interface went down after the search")
+      << true << QStringList{QStringLiteral("Sever Socket failed to send: %1").arg(ENETUNREACH)};
 }
 
 void WindowSaveTest::textRowSaveWithoutAcknowledgementFails() {
-  QFETCH(bool, socketClosed);
+  QFETCH(bool, networkDown);
   QFETCH(QStringList, messages);
   auto peer = StartPeer({"--silent"});  // no text service: the test plays the printer
   if (!peer) return;
@@ -159,9 +151,11 @@ void WindowSaveTest::textRowSaveWithoutAcknowledgementFails() {
   window.Search();
   QVERIFY(SendFromPrinter(peer->Lab(), InfoReply("44A8C2000009", "198.51.100.29")));
   QTRY_COMPARE(window.Rows(), QStringList{"44:A8:C2:00:00:09"});
-  if (socketClosed) {
-    QVERIFY(SendFromPrinter(peer->Lab(), std::string()));
-    QTRY_VERIFY(TextPortFree());
+  if (networkDown) {
+    QCOMPARE(peer->Lab().RunIn(peer->Lab().ClientNamespace(),
+                               std::string("ip link set dev ") + LAB_CLIENT_INTERFACE + " down",
+                               nullptr),
+             0);
   }
   window.TypeAddress("1023_ip", QStringLiteral("198.51.100.30"));
 

@@ -14,6 +14,7 @@
 #include "common/socket_port.h"
 #include "protocol/config_header.h"
 #include "tests/cli/cli_lab.h"
+#include "textproto/text_message.h"
 
 namespace {
 
@@ -103,12 +104,25 @@ TEST(NetvoraCli, SetReportsTheOutcomesItCannotFix) {
 TEST(NetvoraCli, SearchFailsLocallyWhenThePortIsTaken) {
   NETVORA_REQUIRE_LAB(lab);
   ASSERT_TRUE(lab->EnterClient());
-  const SocketHandle holder = CreateUdpSocket();
-  ASSERT_TRUE(BindAnyAddress(holder, CONFIG_PORT));
-  const CliResult search = RunCli(*lab, "search");
-  CloseSocket(holder);
-  EXPECT_EQ(2, search.status);
-  EXPECT_NE(std::string::npos, search.err.find("cannot search on UDP port 50005")) << search.err;
+  const struct {
+    uint16_t port;
+    const char* message;
+  } rows[] = {{CONFIG_PORT, "cannot search on UDP port 50005"},
+              {TEXT_PORT, "cannot use UDP port 27700"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.port);
+    const SocketHandle holder = CreateUdpSocket();  // as the window holds it
+    ASSERT_TRUE(BindAnyAddress(holder, row.port));
+    const CliResult search = RunCli(*lab, "search");
+    CloseSocket(holder);
+    EXPECT_EQ(2, search.status);
+    EXPECT_NE(std::string::npos, search.err.find(row.message)) << search.err;
+    // The likely cause, named with its port.
+    EXPECT_NE(std::string::npos,
+              search.err.find("another program holds UDP port " + std::to_string(row.port) +
+                              ", most likely the Netvora window"))
+        << search.err;
+  }
 }
 
 TEST(NetvoraCli, SearchWithNoPrinterExitsOne) {
