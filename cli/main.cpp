@@ -59,9 +59,15 @@ int main(int argc, char** argv) {
                   << ")\n";
         return EXIT_USAGE;
       }
-      const int status =
+      int status =
           verb.run(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
       SocketCleanup();
+      // Results that did not reach standard output (a full disk, a closed stream) are lost:
+      // the run has failed, whatever it found.
+      if (!std::cout.flush()) {
+        std::cerr << "netvora-cli: cannot write the results to standard output\n";
+        status = EXIT_USAGE;
+      }
       return status;
     }
   }

@@ -220,6 +220,12 @@ int PendingSocketError(SocketHandle socket) {
   return error;
 }
 
+bool IsConnectionRefused(int error) { return error == ECONNREFUSED; }
+
+long UntakenSendBytes(SocketHandle socket) { return QueuedSendBytes(socket); }
+
+bool ShutdownSend(SocketHandle socket) { return shutdown(socket, SHUT_WR) == 0; }
+
 long SendStream(SocketHandle socket, const uint8_t* data, size_t length) {
   return static_cast<long>(send(socket, data, length, MSG_NOSIGNAL));
 }

@@ -223,6 +223,19 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions* options,
       options->downloadFaults.cutBody = true;
     } else if (arg == "--download-bad-byte6") {
       options->downloadFaults.badByte6 = true;
+    } else if (arg == "--download-stall-body") {
+      options->downloadFaults.stallBody = true;
+    } else if (arg == "--download-early-ack") {
+      options->downloadFaults.earlyAck = true;
+    } else if (arg == "--download-split-replies" && hasValue &&
+               ParseNumber(args[i + 1], 32, &number) && number > 0) {
+      options->downloadFaults.splitReplies = static_cast<uint32_t>(number);
+      ++i;
+    } else if (arg == "--download-nak-joined") {
+      options->downloadFaults.nakReady = true;
+      options->downloadFaults.joinReplies = true;
+    } else if (arg == "--print-reset") {
+      options->printReset = true;
     } else if (arg == "--download-unanswered") {
       options->downloadFaults.unanswered = true;
     } else if (arg == "--print-port" && hasValue && ParseNumber(args[i + 1], 65535, &number)) {
@@ -299,8 +312,16 @@ const char* SimUsage() {
          "  --download-final-length N   send N bytes of the final reply (31, 33)\n"
          "  --download-bad-byte6        spoil the final reply's byte-6 check\n"
          "  --download-unanswered       accept connections and never answer\n"
+         "  --download-stall-body       read nothing after the ready reply and hold the\n"
+         "                              connection (up to 60 s)\n"
+         "  --download-early-ack        send ACK right after the ready reply, read nothing\n"
+         "                              of the body and reset the connection 0.5 s later\n"
+         "  --download-split-replies N  send each reply in pieces of N bytes (1..32)\n"
+         "  --download-nak-joined       answer the header with NAK and the final NAK in one\n"
+         "                              send\n"
          "Print port (prints a line \"printed N bytes\" and the page's text per page):\n"
          "  --print-port N        TCP port of the print service (default 9100, 0 none)\n"
+         "  --print-reset         reset every print connection as soon as it is accepted\n"
          "  --help                this text\n"
          "  --version             the version\n";
 }

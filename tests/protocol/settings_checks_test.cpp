@@ -33,7 +33,7 @@ TEST(IsUsableHostAddress, RefusesBroadcastAddresses) {
       {"10.255.255.255", "255.255.255.0", false},   // class A broadcast
       {"172.16.255.255", "255.255.0.0", false},     // class B broadcast
       {"198.51.100.10", "255.255.255.255", false},  // no host bits at all
-      {"224.0.0.1", "255.255.255.0", true},         // class D skips the class test
+      {"224.0.0.1", "255.255.255.0", false},        // multicast
       {"198.51.100.10", "255.255.255.0", true},
       {"10.0.1.255", "255.255.0.0", true},  // .255 inside a larger subnet
   };
