@@ -125,7 +125,7 @@ std::vector<OutgoingDatagram> ConfigService::AnswerWrite(const ConfigHeader& req
   uint8_t status = 0;
   if (passwordSet && std::memcmp(stored.password, received.password, PASSWORD_SIZE) != 0) {
     status = STATUS_PASSWORD_MISMATCH;
-  } else {
+  } else if (!target->faults.keepsSettings) {
     std::memcpy(received.mac, stored.mac, MAC_SIZE);
     std::memcpy(received.identityTail, stored.identityTail, sizeof stored.identityTail);
     stored = received;

@@ -94,7 +94,8 @@ bool ParsePrinter(const std::string& description, int number, SimPrinter* printe
                    {{"twice", &faults.replyTwice},
                     {"header-only", &faults.headerOnly},
                     {"bad-check-word", &faults.badCheckWord},
-                    {"silent", &faults.silent}});
+                    {"silent", &faults.silent},
+                    {"keeps-settings", &faults.keepsSettings}});
   };
   if (!ForEachItem(description, "printer", take, error)) return false;
   *printer = MakeSimPrinter(settings);
@@ -142,6 +143,7 @@ bool ParseTextPrinter(const std::string& description, SimTextPrinter* printer, s
                     {"short", &printer->faults.shortReply},
                     {"long", &printer->faults.longReply},
                     {"twice", &printer->faults.replyTwice},
+                    {"keeps-settings", &printer->faults.keepsSettings},
                     {"hostile-text", &hostile}});
   };
   if (!ForEachItem(description, "text printer", take, error)) return false;
@@ -278,7 +280,8 @@ const char* SimUsage() {
          "                        mac=02:00:00:00:00:01 ip=A mask=M gateway=G port=P\n"
          "                        model=N (16, 19 or another) password=TEXT (<= 10 bytes)\n"
          "                        and the per-printer faults delay=MS twice header-only\n"
-         "                        bad-check-word silent\n"
+         "                        bad-check-word silent keeps-settings (answers a settings\n"
+         "                        write as stored and keeps its record)\n"
          "  --printers N          N more printers, MAC 02:00:00:00:HH:LL numbered on\n"
          "Faults for every printer:\n"
          "  --reply-delay MS      answer MS milliseconds after the request\n"
@@ -300,7 +303,8 @@ const char* SimUsage() {
          "                        version=2.05|none, and the faults lower-case-digits,\n"
          "                        short (127-byte replies), long (4000-byte replies),\n"
          "                        twice, hostile-text (quotes, commas and line breaks as\n"
-         "                        MAC and version characters)\n"
+         "                        MAC and version characters), keeps-settings (acknowledges\n"
+         "                        a settings write and keeps its settings)\n"
          "\n"
          "Firmware download service on TCP port 26600 (an image is accepted when its\n"
          "length and checksum match the header):\n"

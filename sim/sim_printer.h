@@ -18,6 +18,7 @@ struct SimFaults {
   bool headerOnly = false;    // answers carry the 32-byte header only
   bool badCheckWord = false;  // the last element of every answer has a wrong check word
   bool silent = false;        // answers nothing
+  bool keepsSettings = false;  // answers a settings write as stored, its record unchanged
 };
 
 struct SimPrinter {

@@ -28,6 +28,7 @@ struct SimTextFaults {
   bool shortReply = false;       // replies are 127 bytes long
   bool longReply = false;        // replies run on to SIM_LONG_REPLY_SIZE bytes
   bool replyTwice = false;       // every reply is sent twice
+  bool keepsSettings = false;    // acknowledges a settings write and keeps its settings
 };
 
 struct SimTextPrinter {

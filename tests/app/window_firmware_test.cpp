@@ -188,6 +188,15 @@ void WindowFirmwareTest::downloadOutcomes_data() {
   QTest::newRow("refused (NAK)") << "en_US.UTF-8" << QStringList{"--download-nak-ready"}
                                  << QString() << QString() << QStringList{"Fail Program Download!"}
                                  << 0;
+  // A reply is 32 bytes of the stream, however they arrive.
+  QTest::newRow("NAK replies in one read")
+      << "en_US.UTF-8" << QStringList{"--download-nak-joined"} << QString() << QString()
+      << QStringList{"Fail Program Download!"} << 0;
+  QTest::newRow("replies a byte at a time")
+      << "en_US.UTF-8" << QStringList{"--download-split-replies", "1"}
+      << "Firmware downloading is completed."
+      << "Firmware downloading is completed.\nPlease turn off the printer and turn it on again."
+      << QStringList() << 8;
   QTest::newRow("final reply fails its check")
       << "en_US.UTF-8" << QStringList{"--download-bad-byte6"} << QString() << QString()
       << QStringList() << 8;

@@ -125,8 +125,8 @@ TEST(WritePrinterSettings, ChecksTheRecordBeforeOpeningASocket) {
          SetRanges(r, 9100, 9101);
        },
        SOCKET_ERR_ADDRESS_IN_USE},
-      {"multicast address skips the class test",
-       [](PrinterInfo* r) { r->ipAddress = Address("224.0.0.1"); }, SOCKET_ERR_ADDRESS_IN_USE},
+      {"multicast address", [](PrinterInfo* r) { r->ipAddress = Address("224.0.0.1"); },
+       SET_ERR_BAD_ADDRESS},
   };
   const uint8_t password[PASSWORD_SIZE] = {'o', 't', 'h', 'e', 'r'};
   const PrinterInfo original = CheckedRecord();
