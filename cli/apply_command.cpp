@@ -244,12 +244,13 @@ int RunApply(const std::vector<std::string>& args, std::ostream& out, std::ostre
   for (size_t i = 0; i < targets.size(); ++i) {
     const Target& target = targets[i];
     if (!target.Changes()) continue;
-    const WriteResult& result =
-        *(results[i] = target.config ? WriteConfigPrinter(scope, *target.config, target.after,
-                                                          target.row->change.password, "apply")
-                                     : WriteTextPrinter(scope, *target.text, target.after, "apply"));
+    results[i] = target.config ? WriteConfigPrinter(scope, *target.config, target.after,
+                                                    target.row->change.password, "apply")
+                               : WriteTextPrinter(scope, *target.text, target.after, "apply");
+    const WriteResult& result = *results[i];
     RowReport& report = reports[i];
-    report.detail = Joined(result.messages);
+    // What a printer kept, the search after the writes tells.
+    if (result.outcome != WriteOutcome::kKept) report.detail = Joined(result.messages);
     switch (result.outcome) {
       case WriteOutcome::kStored:
       case WriteOutcome::kKept:
@@ -285,8 +286,8 @@ int RunApply(const std::vector<std::string>& args, std::ostream& out, std::ostre
       report.detail.clear();  // a lost or wrong answer that the search made good
     }
     if (results[i] && results[i]->sent) {
-      allLogged = LogWrite(writeLog, *results[i], LoggedOutcome(*results[i], report, detail)) &&
-                  allLogged;
+      allLogged =
+          LogWrite(writeLog, *results[i], LoggedOutcome(*results[i], report, detail)) && allLogged;
     }
     allGood = allGood && (report.outcome == ROW_CHANGED || report.outcome == ROW_UNCHANGED);
     Print(report, json, out);

@@ -46,7 +46,8 @@ void CheckChangedRow(const PlannedPrinter& row, std::vector<PlanFinding>* findin
 }  // namespace
 
 std::string AddressRefusal(const PrinterValues& values) {
-  const AddressRule rule = CheckHostAddress(NetworkToHost32(values.ip), NetworkToHost32(values.mask));
+  const AddressRule rule =
+      CheckHostAddress(NetworkToHost32(values.ip), NetworkToHost32(values.mask));
   if (rule == AddressRule::kUsable) return "";
   return Dotted(values.ip) + " is not usable with mask " + Dotted(values.mask) + ": " +
          AddressRuleText(rule) + " (" + MSG_WRONG_LOCAL_IP + ")";

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "cli/plan_report.h"
 #include "common/byte_reader.h"
 #include "common/clock.h"
 #include "common/mac_text.h"
-#include "cli/plan_report.h"
 #include "operations/text_exchange.h"
 #include "protocol/settings_edit.h"
 #include "protocol/settings_write.h"
@@ -46,7 +46,8 @@ std::string OutcomeWord(const WriteResult& result) {
     case WriteOutcome::kStored:
       return "stored";
     case WriteOutcome::kKept:
-      return result.kept.empty() ? "not verified: not found again" : "not stored: kept " + result.kept;
+      return result.kept.empty() ? "not verified: not found again"
+                                 : "not stored: kept " + result.kept;
     case WriteOutcome::kRefused:
       return "refused by the printer";
     case WriteOutcome::kNoAnswer:
@@ -92,8 +93,8 @@ WriteResult WriteConfigPrinter(const SendScope& scope, const FoundConfig& found,
                      : error == SET_ERR_NO_RESPONSE ? WriteOutcome::kNoAnswer
                                                     : WriteOutcome::kRejected;
   }
-  result.change = {verb, FormatMac(found.record.mac), "config", ValuesOf(found.record), wanted,
-                   OutcomeWord(result)};
+  result.change = {verb, FormatMac(found.record.mac), "config", ValuesOf(found.record), wanted, ""};
+  result.change.outcome = OutcomeWord(result);
   return result;
 }
 

@@ -84,7 +84,8 @@ void VerifyTextWrite(const SendScope& scope, const uint8_t mac[6], const Printer
   FoundPrinters again;
   const FoundText* text =
       SearchAllPrinters(scope, nullptr, &again, err) ? FindText(again, mac) : nullptr;
-  if (text != nullptr && HoldsValues(wanted, ValuesOf(DecodeTextInfo(text->reply)), &result->kept)) {
+  if (text != nullptr &&
+      HoldsValues(wanted, ValuesOf(DecodeTextInfo(text->reply)), &result->kept)) {
     result->stored.texts = {*text};
     return;
   }

@@ -131,7 +131,9 @@ std::vector<OutgoingDatagram> ConfigService::AnswerWrite(const ConfigHeader& req
     stored = received;
     if (m_onStored) m_onStored(stored);
   }
-  Schedule(&out, BuildConfigReply(stored, OP_SET, flags, status, target->faults), target->faults);
+  SimFaults answerFaults = target->faults;
+  answerFaults.headerOnly = answerFaults.headerOnly || answerFaults.headerOnlyOnWrite;
+  Schedule(&out, BuildConfigReply(stored, OP_SET, flags, status, answerFaults), target->faults);
   return out;
 }
 

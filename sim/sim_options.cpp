@@ -95,7 +95,8 @@ bool ParsePrinter(const std::string& description, int number, SimPrinter* printe
                     {"header-only", &faults.headerOnly},
                     {"bad-check-word", &faults.badCheckWord},
                     {"silent", &faults.silent},
-                    {"keeps-settings", &faults.keepsSettings}});
+                    {"keeps-settings", &faults.keepsSettings},
+                    {"header-only-on-write", &faults.headerOnlyOnWrite}});
   };
   if (!ForEachItem(description, "printer", take, error)) return false;
   *printer = MakeSimPrinter(settings);
@@ -282,6 +283,8 @@ const char* SimUsage() {
          "                        and the per-printer faults delay=MS twice header-only\n"
          "                        bad-check-word silent keeps-settings (answers a settings\n"
          "                        write as stored and keeps its record)\n"
+         "                        header-only-on-write (answers a settings write with the\n"
+         "                        header only)\n"
          "  --printers N          N more printers, MAC 02:00:00:00:HH:LL numbered on\n"
          "Faults for every printer:\n"
          "  --reply-delay MS      answer MS milliseconds after the request\n"

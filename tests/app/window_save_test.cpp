@@ -201,13 +201,20 @@ void WindowSaveTest::textRowSaveWithoutASocketSendsNothing() {
 void WindowSaveTest::textRowSaveRefusesAnUnreachableAddress_data() {
   QTest::addColumn<QString>("ip");
   QTest::addColumn<QString>("mask");
-  QTest::newRow("broadcast address of the subnet") << "198.51.100.255" << "255.255.255.0";
-  QTest::newRow("limited broadcast") << "255.255.255.255" << "255.255.255.0";
-  QTest::newRow("network address") << "198.51.100.0" << "255.255.255.0";
-  QTest::newRow("0.0.0.0") << "0.0.0.0" << "255.255.255.0";
-  QTest::newRow("loopback") << "127.0.0.5" << "255.0.0.0";
-  QTest::newRow("multicast") << "224.0.0.9" << "255.255.255.0";
-  QTest::newRow("mask not contiguous") << "198.51.100.30" << "255.0.255.0";
+  QTest::newRow("broadcast address of the subnet") << "198.51.100.255"
+                                                   << "255.255.255.0";
+  QTest::newRow("limited broadcast") << "255.255.255.255"
+                                     << "255.255.255.0";
+  QTest::newRow("network address") << "198.51.100.0"
+                                   << "255.255.255.0";
+  QTest::newRow("0.0.0.0") << "0.0.0.0"
+                           << "255.255.255.0";
+  QTest::newRow("loopback") << "127.0.0.5"
+                            << "255.0.0.0";
+  QTest::newRow("multicast") << "224.0.0.9"
+                             << "255.255.255.0";
+  QTest::newRow("mask not contiguous") << "198.51.100.30"
+                                       << "255.0.255.0";
 }
 
 void WindowSaveTest::textRowSaveRefusesAnUnreachableAddress() {
@@ -253,9 +260,8 @@ void WindowSaveTest::configRowSave_data() {
                              << QStringList{"Wrong Local IP address."} << false;
   QTest::newRow("class E") << int(ConfigSetup::kNone) << "240.0.0.9"
                            << QStringList{"Wrong Local IP address."} << false;
-  QTest::newRow("network address of the subnet")
-      << int(ConfigSetup::kNone) << "198.51.100.0" << QStringList{"Wrong Local IP address."}
-      << false;
+  QTest::newRow("network address of the subnet") << int(ConfigSetup::kNone) << "198.51.100.0"
+                                                 << QStringList{"Wrong Local IP address."} << false;
   QTest::newRow("no response (-200)")
       << int(ConfigSetup::kPrintersUnplugged) << "198.51.100.77"
       << QStringList{"No response from selected Ethernet Card."} << false;

@@ -91,12 +91,13 @@ TEST(NetvoraCli, SetReportsTheOutcomesItCannotFix) {
       {"class E", "--mac 02:00:00:00:00:01 --ip 240.0.0.9", 2, "a reserved (class E) address"},
       {"network address", "--mac 02:00:00:00:00:01 --ip 198.51.100.0", 2,
        "the subnet's network address"},
-      {"mask not contiguous", "--mac 02:00:00:00:00:01 --mask 255.0.255.0", 2,
-       "not contiguous"},
+      {"mask not contiguous", "--mac 02:00:00:00:00:01 --mask 255.0.255.0", 2, "not contiguous"},
       {"text printer, broadcast", "--mac 44:A8:C2:00:00:01 --ip 198.51.100.255", 2,
        "it is a broadcast address"},
-      {"text printer, class A broadcast", "--mac 44:A8:C2:00:00:01 --ip 10.255.255.255 --mask "
-       "255.255.0.0", 2, "it is a broadcast address"},
+      {"text printer, class A broadcast",
+       "--mac 44:A8:C2:00:00:01 --ip 10.255.255.255 --mask "
+       "255.255.0.0",
+       2, "it is a broadcast address"},
   };
   const std::string log = TempPath("outcomes.jsonl");
   for (const Row& row : rows) {
@@ -117,7 +118,7 @@ TEST(NetvoraCli, SetBelievesOnlyTheValuesThePrinterShows) {
   NETVORA_REQUIRE_LAB(lab);
   SimProcess sim(*lab,
                  "--printer mac=02:00:00:00:00:01,ip=198.51.100.10,port=9101,keeps-settings "
-                 "--printer mac=02:00:00:00:00:02,ip=198.51.100.11,header-only "
+                 "--printer mac=02:00:00:00:00:02,ip=198.51.100.11,header-only-on-write "
                  "--text-printer mac=44A8C2000001,port=9101,keeps-settings "
                  "--text-printer mac=44A8C2000002,ip=198.51.100.21,port=9100");
   struct Row {
@@ -129,12 +130,11 @@ TEST(NetvoraCli, SetBelievesOnlyTheValuesThePrinterShows) {
   } rows[] = {
       {"configuration printer keeps its port", "--mac 02:00:00:00:00:01 --port 9200", 1,
        "the printer answered but kept port 9101", "not stored: kept port 9101"},
-      {"configuration printer answers with a header only", "--mac 02:00:00:00:00:02 --port 9200",
-       1, "the printer answered but kept ", "not stored: kept "},
+      {"configuration printer answers with a header only", "--mac 02:00:00:00:00:02 --port 9200", 1,
+       "the printer answered but kept ", "not stored: kept "},
       {"text printer acknowledges and keeps its port", "--mac 44:A8:C2:00:00:01 --port 9200", 1,
        "the printer answered but kept port 9101", "not stored: kept port 9101"},
-      {"text printer stores the change", "--mac 44:A8:C2:00:00:02 --port 9200", 0, "",
-       "stored"},
+      {"text printer stores the change", "--mac 44:A8:C2:00:00:02 --port 9200", 0, "", "stored"},
   };
   const std::string log = TempPath("verified.jsonl");
   for (const Row& row : rows) {

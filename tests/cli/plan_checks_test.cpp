@@ -113,7 +113,8 @@ TEST(CheckPlan, RefusesAddressConflictsAndWhatSaveWouldRefuse) {
       {"the broadcast address of a class A network",
        {classABroadcast},
        {},
-       {{2, true, "10.255.255.255 is not usable with mask 255.0.0.0: it is a broadcast address "
+       {{2, true,
+         "10.255.255.255 is not usable with mask 255.0.0.0: it is a broadcast address "
          "(Wrong Local IP address.)"}}},
       {"an unusable address that the row does not change", {unchangedButOdd}, {}, {}},
       {"a gateway outside the subnet",

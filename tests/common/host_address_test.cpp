@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "common/ipv4_text.h"
 #include "common/byte_reader.h"
+#include "common/ipv4_text.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST(CheckHostAddress, RefusesEveryAddressThatMakesAPrinterUnreachable) {
       {"10.1.0.0", "255.255.0.0", AddressRule::kNetworkAddress},
       {"198.51.100.10", "255.255.255.255", AddressRule::kNetworkAddress},  // no host bits
       {"198.51.100.255", "255.255.255.0", AddressRule::kBroadcast},
-      {"10.0.0.255", "255.255.255.0", AddressRule::kBroadcast},     // subnet broadcast
+      {"10.0.0.255", "255.255.255.0", AddressRule::kBroadcast},      // subnet broadcast
       {"10.255.255.255", "255.255.255.0", AddressRule::kBroadcast},  // class A broadcast
       {"172.16.255.255", "255.255.0.0", AddressRule::kBroadcast},    // class B broadcast
   };

@@ -215,16 +215,17 @@ TEST(RunFirmwareDownload, HostilePrintersEndAsFailuresWithinTheWaits) {
     bool bodyComplete;
     bool bodyStalled;
   } rows[] = {
-      {"ACK right after the ready reply, body not read", [](DownloadFaults* f) { f->earlyAck = true; },
-       &largeFile, DownloadOutcome::kIncomplete, true, false, false},
+      {"ACK right after the ready reply, body not read",
+       [](DownloadFaults* f) { f->earlyAck = true; }, &largeFile, DownloadOutcome::kIncomplete,
+       true, false, false},
       {"body not read after the ready reply", [](DownloadFaults* f) { f->stallBody = true; },
        &largeFile, DownloadOutcome::kIncomplete, true, false, true},
       {"NAK ready reply and final NAK in one read",
        [](DownloadFaults* f) { f->nakReady = f->joinReplies = true; }, &largeFile,
        DownloadOutcome::kRefused, false, false, false},
       // Its ACK follows the ready reply at once: both may arrive in one read.
-      {"a 0-byte image", [](DownloadFaults*) {}, &emptyFile, DownloadOutcome::kAccepted, true,
-       true, false},
+      {"a 0-byte image", [](DownloadFaults*) {}, &emptyFile, DownloadOutcome::kAccepted, true, true,
+       false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
