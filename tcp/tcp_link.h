@@ -71,7 +71,6 @@ class CTcpLink {
   SocketHandle m_socket = INVALID_SOCKET_HANDLE;
   bool m_bStarted = false;  // holds a SocketStartup of its last connect
   bool m_bRefused = false;
-  int m_nPort = 0;
   char m_szAddress[256] = {};
 };
 
