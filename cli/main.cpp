@@ -51,6 +51,13 @@ int main(int argc, char** argv) {
   }
   for (const Verb& verb : VERBS) {
     if (args[0] == verb.name) {
+      // A closed stream's number would go to the first socket, and lines meant for it to a
+      // printer: nothing is done then.
+      if (!StandardStreamsOpen()) {
+        std::cerr << "netvora-cli: cannot write the results: standard input, output or error "
+                     "is closed\n";
+        return EXIT_USAGE;
+      }
       // The sockets library is held for the whole run, as the window holds it for its own:
       // on Windows the text protocol's socket needs it.
       int socketError = 0;

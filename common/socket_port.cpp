@@ -1,6 +1,7 @@
 #include "common/socket_port.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -63,6 +64,13 @@ int QueuedSendBytes(SocketHandle socket) {
 }
 
 }  // namespace
+
+bool StandardStreamsOpen() {
+  for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+    if (fcntl(descriptor, F_GETFD) == -1) return false;
+  }
+  return true;
+}
 
 bool SocketStartup(int /*major*/, int /*minor*/, int* error) {
   *error = 0;

@@ -35,6 +35,12 @@ void SocketCleanup();
 // so that the balance of start-up and clean-up can be checked anywhere).
 int HeldSocketStartups();
 
+// Whether the standard input, output and error descriptors are open. Where sockets are
+// descriptors (POSIX), a socket made while one of them is closed takes its number, and text
+// meant for that stream would go to the peer: a program checks this before its first
+// socket. Always true on Windows, whose sockets are no descriptors.
+[[nodiscard]] bool StandardStreamsOpen();
+
 // The error code of the last failed socket call on this thread (WSAGetLastError / errno).
 [[nodiscard]] int LastSocketError();
 // The system's text for a socket error code ("Address already in use"), for messages: a

@@ -222,6 +222,8 @@ int PendingSocketError(SocketHandle socket) {
   return error;
 }
 
+bool StandardStreamsOpen() { return true; }
+
 bool IsConnectionRefused(int error) { return error == WSAECONNREFUSED; }
 
 long UntakenSendBytes(SocketHandle /*socket*/) { return 0; }

@@ -56,10 +56,6 @@ long CTcpLink::SendBytes(const uint8_t* data, size_t length) {
   return SendStream(m_socket, data, length);
 }
 
-bool CTcpLink::WaitSendHandedOver() {
-  return ::WaitSendHandedOver(m_socket, TCP_HAND_OVER_STALL_MS) == 1;
-}
-
 StreamSendResult CTcpLink::SendTaken(const uint8_t* data, size_t length) {
   StreamSendResult result{0, false, false};
   // Non-blocking while the block goes out, so that a printer that stops reading cannot

@@ -20,7 +20,7 @@ constexpr int TCP_ERR_BLOCKING = -8;
 
 constexpr uint32_t TCP_CONNECT_TIMEOUT_MS = 1000;
 constexpr uint32_t TCP_RECEIVE_TIMEOUT_MS = 100;
-// A peer that takes nothing of a sent block for this long is given up (WaitSendHandedOver).
+// A peer that takes nothing of a sent block for this long is given up (SendTaken).
 constexpr uint32_t TCP_HAND_OVER_STALL_MS = 10000;
 
 // How a bounded send ended (CTcpLink::SendTaken).
@@ -44,10 +44,6 @@ class CTcpLink {
   [[nodiscard]] int ConnectWithTimeout(const char* addressText, int port);
   // One send of the whole block: the count taken, or -1.
   [[nodiscard]] long SendBytes(const uint8_t* data, size_t length);
-  // Waits until the printer has taken every byte sent so far, so that a send followed by
-  // this returns only once the network has the data. false when the printer took nothing
-  // for TCP_HAND_OVER_STALL_MS or the connection failed.
-  [[nodiscard]] bool WaitSendHandedOver();
   // Sends the block and waits until the printer has taken it, giving up when it takes
   // nothing for TCP_HAND_OVER_STALL_MS (a printer that stops reading cannot hold the send).
   // Neither complete nor stalled: the connection failed.

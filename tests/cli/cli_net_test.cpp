@@ -163,8 +163,7 @@ TEST(NetvoraCli, OutputThatCannotBeWrittenFailsTheRun) {
   } rows[] = {
       {"CSV to a full disk", "search --csv >/dev/full", 2,
        "cannot write the results to standard output"},
-      {"JSON to a closed stream", "search --json >&-", 2,
-       "cannot write the results to standard output"},
+      {"JSON to a closed stream", "search --json >&-", 2, "cannot write the results"},
       {"a change that the log cannot hold",
        "set --mac 02:00:00:00:00:02 --port 9300 --log /dev/full", 1,
        "the change was sent to the printer but not logged"},
