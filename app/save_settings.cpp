@@ -15,6 +15,7 @@
 #include "app/text_socket.h"
 #include "common/byte_reader.h"
 #include "common/clock.h"
+#include "common/host_address.h"
 #include "common/mac_text.h"
 #include "protocol/settings_write.h"
 #include "textproto/text_message.h"
@@ -47,6 +48,11 @@ void CConfigDlg::SaveTextRow(int row) {
   m_ipAddress->GetAddress(&settings.ipAddress);
   m_ipMask->GetAddress(&settings.subnetMask);
   m_ipGateway->GetAddress(&settings.gateway);
+  // The configuration rows' rule (ApplyNetworkSettings) holds here too, before anything goes.
+  if (CheckHostAddress(settings.ipAddress, settings.subnetMask) != AddressRule::kUsable) {
+    ShowMessageBox(this, QString::fromLatin1(MSG_WRONG_LOCAL_IP), QMessageBox::Warning);
+    return;
+  }
   // The reply as the printer will hold it once it acknowledges: its row is rebuilt from it.
   const QString stored = m_listReplies->item(m_rowMap[static_cast<size_t>(row)].index)->text();
   m_strEntryText =

@@ -139,6 +139,17 @@ bool Verified(const Target& target, const FoundPrinters& found, std::string* det
   return false;
 }
 
+// The change log's outcome of a row's write, as the search after the writes verified it:
+// "stored" only when the printer showed every planned value.
+std::string LoggedOutcome(const WriteResult& result, const RowReport& report,
+                          const std::string& detail) {
+  if (report.outcome == ROW_CHANGED) return "stored";
+  if (result.outcome == WriteOutcome::kRefused || result.outcome == WriteOutcome::kNoAnswer) {
+    return OutcomeWord(result);
+  }
+  return "not stored: " + detail;
+}
+
 std::string Joined(const std::vector<std::string>& messages) {
   std::string text;
   for (const std::string& message : messages) text += (text.empty() ? "" : " ") + message;
@@ -226,23 +237,25 @@ int RunApply(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return EXIT_FOUND;
   }
 
-  // Writes, then one search for every verification.
+  // Writes, then one search for every verification, then the change log's lines.
   bool sent = false;
   bool localFailure = false;
-  const WriteLog writeLog{"apply", &log};
+  std::vector<std::optional<WriteResult>> results(targets.size());
   for (size_t i = 0; i < targets.size(); ++i) {
     const Target& target = targets[i];
     if (!target.Changes()) continue;
-    const WriteResult result = target.config
-                                   ? WriteConfigPrinter(scope, *target.config, target.after,
-                                                        target.row->change.password, writeLog)
-                                   : WriteTextPrinter(scope, *target.text, target.after, writeLog);
+    results[i] = target.config ? WriteConfigPrinter(scope, *target.config, target.after,
+                                                    target.row->change.password, "apply")
+                               : WriteTextPrinter(scope, *target.text, target.after, "apply");
+    const WriteResult& result = *results[i];
     RowReport& report = reports[i];
-    report.detail = Joined(result.messages);
+    // What a printer kept, the search after the writes tells.
+    if (result.outcome != WriteOutcome::kKept) report.detail = Joined(result.messages);
     switch (result.outcome) {
       case WriteOutcome::kStored:
+      case WriteOutcome::kKept:
       case WriteOutcome::kNoAnswer:
-        sent = true;  // an answer may be lost while the printer stored the settings
+        sent = true;  // an answer may be lost or wrong while the printer stored the settings
         break;
       case WriteOutcome::kRefused:
         sent = true;
@@ -260,6 +273,8 @@ int RunApply(const std::vector<std::string>& args, std::ostream& out, std::ostre
   FoundPrinters after;
   if (sent && !SearchAllPrinters(scope, nullptr, &after, err)) localFailure = true;
   bool allGood = true;
+  bool allLogged = true;
+  const WriteLog writeLog{"apply", &log};
   for (size_t i = 0; i < targets.size(); ++i) {
     RowReport& report = reports[i];
     const bool verifiable = report.outcome == ROW_CHANGED || report.outcome == ROW_UNCHANGED;
@@ -268,10 +283,20 @@ int RunApply(const std::vector<std::string>& args, std::ostream& out, std::ostre
       report.outcome = ROW_NOT_VERIFIED;
       report.detail += (report.detail.empty() ? "" : "; ") + detail;
     } else if (report.outcome == ROW_CHANGED) {
-      report.detail.clear();  // a lost answer that the search made good
+      report.detail.clear();  // a lost or wrong answer that the search made good
+    }
+    if (results[i] && results[i]->sent) {
+      allLogged =
+          LogWrite(writeLog, *results[i], LoggedOutcome(*results[i], report, detail)) && allLogged;
     }
     allGood = allGood && (report.outcome == ROW_CHANGED || report.outcome == ROW_UNCHANGED);
     Print(report, json, out);
+  }
+  if (!allLogged) {
+    err << "netvora-cli apply: changes were sent to printers but not logged: cannot write the "
+           "change log "
+        << log.Path() << "\n";
+    allGood = false;
   }
   if (localFailure) return EXIT_USAGE;
   return allGood ? EXIT_FOUND : EXIT_NOT_FOUND;

@@ -51,6 +51,13 @@ int main(int argc, char** argv) {
   }
   for (const Verb& verb : VERBS) {
     if (args[0] == verb.name) {
+      // A closed stream's number would go to the first socket, and lines meant for it to a
+      // printer: nothing is done then.
+      if (!StandardStreamsOpen()) {
+        std::cerr << "netvora-cli: cannot write the results: standard input, output or error "
+                     "is closed\n";
+        return EXIT_USAGE;
+      }
       // The sockets library is held for the whole run, as the window holds it for its own:
       // on Windows the text protocol's socket needs it.
       int socketError = 0;
@@ -59,9 +66,15 @@ int main(int argc, char** argv) {
                   << ")\n";
         return EXIT_USAGE;
       }
-      const int status =
+      int status =
           verb.run(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
       SocketCleanup();
+      // Results that did not reach standard output (a full disk, a closed stream) are lost:
+      // the run has failed, whatever it found.
+      if (!std::cout.flush()) {
+        std::cerr << "netvora-cli: cannot write the results to standard output\n";
+        status = EXIT_USAGE;
+      }
       return status;
     }
   }

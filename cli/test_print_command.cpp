@@ -73,11 +73,16 @@ int RunTestPrint(const std::vector<std::string>& args, std::ostream& out, std::o
   CTcpLink link;
   const int connected = link.ConnectWithTimeout(address, static_cast<int>(values.port));
   if (connected != TCP_OK) {
-    err << ConnectErrorText(connected, false) << " (" << address << ":" << values.port << ")\n";
+    // A refused connect shares the window's time-out code; here it says what happened.
+    err << (link.ConnectRefused() ? "netvora-cli: the printer refused the connection"
+                                  : ConnectErrorText(connected, false))
+        << " (" << address << ":" << values.port << ")\n";
     return EXIT_NOT_FOUND;
   }
   if (!SendTestPage(&link, BuildTestPageLines(values, options.Has("--korean")))) {
-    err << "netvora-cli: the printer stopped taking the page\n";
+    err << "netvora-cli: the page did not reach the printer: it reset the connection or "
+           "stopped taking the page ("
+        << address << ":" << values.port << ")\n";
     return EXIT_NOT_FOUND;
   }
   out << "test page sent to " << address << ":" << values.port << "\n";

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <linux/sock_diag.h>
+#include <fcntl.h>
 #include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -65,6 +66,13 @@ int QueuedSendBytes(SocketHandle socket) {
 }
 
 }  // namespace
+
+bool StandardStreamsOpen() {
+  for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+    if (fcntl(descriptor, F_GETFD) == -1) return false;
+  }
+  return true;
+}
 
 bool SocketStartup(int /*major*/, int /*minor*/, int* error) {
   *error = 0;
@@ -244,6 +252,12 @@ int PendingSocketError(SocketHandle socket) {
   if (getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return errno;
   return error;
 }
+
+bool IsConnectionRefused(int error) { return error == ECONNREFUSED; }
+
+long UntakenSendBytes(SocketHandle socket) { return QueuedSendBytes(socket); }
+
+bool ShutdownSend(SocketHandle socket) { return shutdown(socket, SHUT_WR) == 0; }
 
 long SendStream(SocketHandle socket, const uint8_t* data, size_t length) {
   return static_cast<long>(send(socket, data, length, MSG_NOSIGNAL));

@@ -35,6 +35,12 @@ void SocketCleanup();
 // so that the balance of start-up and clean-up can be checked anywhere).
 int HeldSocketStartups();
 
+// Whether the standard input, output and error descriptors are open. Where sockets are
+// descriptors (POSIX), a socket made while one of them is closed takes its number, and text
+// meant for that stream would go to the peer: a program checks this before its first
+// socket. Always true on Windows, whose sockets are no descriptors.
+[[nodiscard]] bool StandardStreamsOpen();
+
 // The error code of the last failed socket call on this thread (WSAGetLastError / errno).
 [[nodiscard]] int LastSocketError();
 // The system's text for a socket error code ("Address already in use"), for messages: a
@@ -129,6 +135,16 @@ uint16_t LocalPort(SocketHandle socket);
 [[nodiscard]] bool IsTransientReceiveError(int error);
 // The socket's pending error (SO_ERROR): 0 when a connect attempt succeeded.
 [[nodiscard]] int PendingSocketError(SocketHandle socket);
+// Whether a connect attempt's error means that the peer refused it (ECONNREFUSED /
+// WSAECONNREFUSED): nothing listens on the port.
+[[nodiscard]] bool IsConnectionRefused(int error);
+// Bytes sent on the stream socket that the peer has not yet taken (on Linux SIOCOUTQ; on
+// Windows, where a send returns only once the network has its bytes, 0); -1 when the count
+// cannot be read.
+[[nodiscard]] long UntakenSendBytes(SocketHandle socket);
+// Ends the sending side of a stream socket in order (shutdown for sending), so that the
+// peer reads the end of the stream; false on failure.
+[[nodiscard]] bool ShutdownSend(SocketHandle socket);
 // One send() / recv() on a stream socket, flags 0 (no signal on a closed peer): the count,
 // or -1 (a receive time-out included); recv gives 0 when the peer has closed its side.
 [[nodiscard]] long SendStream(SocketHandle socket, const uint8_t* data, size_t length);

@@ -236,6 +236,14 @@ int PendingSocketError(SocketHandle socket) {
   return error;
 }
 
+bool StandardStreamsOpen() { return true; }
+
+bool IsConnectionRefused(int error) { return error == WSAECONNREFUSED; }
+
+long UntakenSendBytes(SocketHandle /*socket*/) { return 0; }
+
+bool ShutdownSend(SocketHandle socket) { return shutdown(socket, SD_SEND) == 0; }
+
 long SendStream(SocketHandle socket, const uint8_t* data, size_t length) {
   // Windows raises no signal when the peer has closed: plain flags.
   return send(socket, reinterpret_cast<const char*>(data), ClampedLength(length), 0);

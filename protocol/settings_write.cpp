@@ -8,6 +8,7 @@
 
 #include "common/byte_reader.h"
 #include "common/clock.h"
+#include "common/host_address.h"
 #include "protocol/config_crc16.h"
 #include "protocol/expression.h"
 #include "protocol/payload_cipher.h"
@@ -46,18 +47,8 @@ void SubstitutePassword(PrinterInfo* info, const uint8_t password[PASSWORD_SIZE]
 }  // namespace
 
 bool IsUsableHostAddress(const PrinterInfo& info) {
-  const uint32_t address = NetworkToHost32(info.ipAddress);
-  const uint32_t mask = NetworkToHost32(info.subnetMask);
-  uint32_t hostBits = 0;  // the class's host part; 0 for classes D and E, which skip the test
-  if ((address & 0x80000000u) == 0) {
-    hostBits = 0x00FFFFFFu;
-  } else if ((address & 0xC0000000u) == 0x80000000u) {
-    hostBits = 0x0000FFFFu;
-  } else if ((address & 0xE0000000u) == 0xC0000000u) {
-    hostBits = 0x000000FFu;
-  }
-  if (hostBits != 0 && (address | hostBits) == address) return false;
-  return (address | ~mask) != address;
+  return CheckHostAddress(NetworkToHost32(info.ipAddress), NetworkToHost32(info.subnetMask)) ==
+         AddressRule::kUsable;
 }
 
 void BuildSetRequest(ExchangeContext* context) {

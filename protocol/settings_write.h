@@ -19,8 +19,9 @@ constexpr int SET_ERR_BAD_ADDRESS = -300;
 constexpr int SET_ERR_EXPRESSION = -400;
 constexpr int SET_ERR_RANGE_OVERLAP = -500;
 
-// False when the IP address is the broadcast address of its class A, B or C network, or
-// when every host bit under the subnet mask is set.
+// False when the record's address and mask break a rule of CheckHostAddress: among them
+// the broadcast address of its class A, B or C network, and every host bit under the
+// subnet mask set.
 [[nodiscard]] bool IsUsableHostAddress(const PrinterInfo& info);
 
 // Enciphered settings-write request for the context's request record: header (with the

@@ -143,14 +143,16 @@ std::vector<OutgoingDatagram> ConfigService::AnswerWrite(const ConfigHeader& req
   uint8_t status = 0;
   if (passwordSet && std::memcmp(stored.password, received.password, PASSWORD_SIZE) != 0) {
     status = STATUS_PASSWORD_MISMATCH;
-  } else {
+  } else if (!target->faults.keepsSettings) {
     std::memcpy(received.mac, stored.mac, MAC_SIZE);
     std::memcpy(received.identityTail, stored.identityTail, sizeof stored.identityTail);
     stored = received;
     if (m_onStored) m_onStored(stored);
   }
+  SimFaults answerFaults = target->faults;
+  answerFaults.headerOnly = answerFaults.headerOnly || answerFaults.headerOnlyOnWrite;
   const std::vector<uint8_t> answer =
-      BuildConfigReply(stored, OP_SET, flags, status, target->faults);
+      BuildConfigReply(stored, OP_SET, flags, status, answerFaults);
   if (status == 0) PrebuildSearchAnswers();
   Schedule(&out, answer, target->faults);
   return out;

@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
   });
 
   DownloadService download(options.downloadFaults);
-  PrintService print;
+  PrintService print(options.printReset);
   const struct {
     bool wanted;
     uint16_t port;

@@ -95,7 +95,9 @@ bool ParsePrinter(const std::string& description, int number, SimPrinter* printe
                    {{"twice", &faults.replyTwice},
                     {"header-only", &faults.headerOnly},
                     {"bad-check-word", &faults.badCheckWord},
-                    {"silent", &faults.silent}});
+                    {"silent", &faults.silent},
+                    {"keeps-settings", &faults.keepsSettings},
+                    {"header-only-on-write", &faults.headerOnlyOnWrite}});
   };
   if (!ForEachItem(description, "printer", take, error)) return false;
   *printer = MakeSimPrinter(settings);
@@ -169,6 +171,7 @@ bool ParseTextPrinter(const std::string& description, SimTextPrinter* printer, s
                     {"short", &printer->faults.shortReply},
                     {"long", &printer->faults.longReply},
                     {"twice", &printer->faults.replyTwice},
+                    {"keeps-settings", &printer->faults.keepsSettings},
                     {"hostile-text", &hostile}});
   };
   if (!ForEachItem(description, "text printer", take, error)) return false;
@@ -263,6 +266,19 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions* options,
       options->downloadFaults.cutBody = true;
     } else if (arg == "--download-bad-byte6") {
       options->downloadFaults.badByte6 = true;
+    } else if (arg == "--download-stall-body") {
+      options->downloadFaults.stallBody = true;
+    } else if (arg == "--download-early-ack") {
+      options->downloadFaults.earlyAck = true;
+    } else if (arg == "--download-split-replies" && hasValue &&
+               ParseNumber(args[i + 1], 32, &number) && number > 0) {
+      options->downloadFaults.splitReplies = static_cast<uint32_t>(number);
+      ++i;
+    } else if (arg == "--download-nak-joined") {
+      options->downloadFaults.nakReady = true;
+      options->downloadFaults.joinReplies = true;
+    } else if (arg == "--print-reset") {
+      options->printReset = true;
     } else if (arg == "--download-unanswered") {
       options->downloadFaults.unanswered = true;
     } else if (arg == "--print-port" && hasValue && ParseNumber(args[i + 1], 65535, &number)) {
@@ -314,7 +330,10 @@ const char* SimUsage() {
          "                        mac=02:00:00:00:00:01 ip=A mask=M gateway=G port=P\n"
          "                        model=N (16, 19 or another) password=TEXT (<= 10 bytes)\n"
          "                        and the per-printer faults delay=MS twice header-only\n"
-         "                        bad-check-word silent\n"
+         "                        bad-check-word silent keeps-settings (answers a settings\n"
+         "                        write as stored and keeps its record)\n"
+         "                        header-only-on-write (answers a settings write with the\n"
+         "                        header only)\n"
          "  --printers N          N more printers, MAC 02:00:00:00:HH:LL numbered on\n"
          "                        (all their answers are built before a request comes\n"
          "                        and sent back to back, as one burst)\n"
@@ -344,7 +363,9 @@ const char* SimUsage() {
          "                        twice, hostile-text (quotes, commas and line breaks as\n"
          "                        MAC and version characters), ip-chars=8 CHARACTERS and\n"
          "                        port-chars=4 CHARACTERS sent in place of those fields,\n"
-         "                        nul-at=N (a NUL byte at position N of every reply)\n"
+         "                        nul-at=N (a NUL byte at position N of every reply),\n"
+         "                        keeps-settings (acknowledges a settings write and keeps\n"
+         "                        its settings)\n"
          "  --text-printers N     N more text printers, numbered on after the\n"
          "                        configuration printers (MAC 02000000HHLL), answering\n"
          "                        as one burst\n"
@@ -359,8 +380,16 @@ const char* SimUsage() {
          "  --download-final-length N   send N bytes of the final reply (31, 33)\n"
          "  --download-bad-byte6        spoil the final reply's byte-6 check\n"
          "  --download-unanswered       accept connections and never answer\n"
+         "  --download-stall-body       read nothing after the ready reply and hold the\n"
+         "                              connection (up to 60 s)\n"
+         "  --download-early-ack        send ACK right after the ready reply, read nothing\n"
+         "                              of the body and reset the connection 0.5 s later\n"
+         "  --download-split-replies N  send each reply in pieces of N bytes (1..32)\n"
+         "  --download-nak-joined       answer the header with NAK and the final NAK in one\n"
+         "                              send\n"
          "Print port (prints a line \"printed N bytes\" and the page's text per page):\n"
          "  --print-port N        TCP port of the print service (default 9100, 0 none)\n"
+         "  --print-reset         reset every print connection as soon as it is accepted\n"
          "  --help                this text\n"
          "  --version             the version\n";
 }

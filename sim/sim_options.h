@@ -20,6 +20,7 @@ struct SimOptions {
   bool download = true;
   DownloadFaults downloadFaults;
   uint16_t printPort = SIM_DEFAULT_PRINT_PORT;  // 0: no print port
+  bool printReset = false;                      // the print port resets every connection
   bool help = false;
   bool version = false;
 };

@@ -86,13 +86,15 @@ std::vector<std::string> TextService::HandleDatagram(const uint8_t* data, size_t
           seed + static_cast<unsigned>(out.size()), printer.faults);
     } else if (code == TXT_SET && SameMacText(mac, printer.settings.macDigits)) {
       const TextSettings received = DecodeTextSet(request);
-      printer.settings.ipAddress = received.ipAddress;
-      printer.settings.subnetMask = received.subnetMask;
-      printer.settings.gateway = received.gateway;
-      printer.settings.port = received.port;
-      printer.settings.dhcp = received.dhcp;
-      if (m_onStored) m_onStored(printer);
-      stored = true;
+      if (!printer.faults.keepsSettings) {
+        printer.settings.ipAddress = received.ipAddress;
+        printer.settings.subnetMask = received.subnetMask;
+        printer.settings.gateway = received.gateway;
+        printer.settings.port = received.port;
+        printer.settings.dhcp = received.dhcp;
+        if (m_onStored) m_onStored(printer);
+        stored = true;
+      }
       Add(
           &out,
           [&printer](unsigned filler) {

@@ -29,6 +29,7 @@ struct SimTextFaults {
   bool shortReply = false;       // replies are 127 bytes long
   bool longReply = false;        // replies run on to SIM_LONG_REPLY_SIZE bytes
   bool replyTwice = false;       // every reply is sent twice
+  bool keepsSettings = false;    // acknowledges a settings write and keeps its settings
   // Characters sent in place of the IP address (8) and port (4) fields when not empty, and
   // a NUL byte at this position of every reply (-1: none); the check digits stay valid.
   std::string ipChars;
