@@ -1,8 +1,8 @@
 #include "common/socket_port.h"
 
 #include <arpa/inet.h>
-#include <linux/sock_diag.h>
 #include <fcntl.h>
+#include <linux/sock_diag.h>
 #include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
