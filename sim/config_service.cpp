@@ -151,8 +151,7 @@ std::vector<OutgoingDatagram> ConfigService::AnswerWrite(const ConfigHeader& req
   }
   SimFaults answerFaults = target->faults;
   answerFaults.headerOnly = answerFaults.headerOnly || answerFaults.headerOnlyOnWrite;
-  const std::vector<uint8_t> answer =
-      BuildConfigReply(stored, OP_SET, flags, status, answerFaults);
+  const std::vector<uint8_t> answer = BuildConfigReply(stored, OP_SET, flags, status, answerFaults);
   if (status == 0) PrebuildSearchAnswers();
   Schedule(&out, answer, target->faults);
   return out;
