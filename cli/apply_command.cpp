@@ -33,9 +33,7 @@ constexpr const char* APPLY_HELP =
     "  --json             one JSON object per row instead of a line\n"
     "  --interface NAME   broadcast out of this interface only (repeatable)\n"
     "  --log FILE         the change log (default:\n"
-    "                     $XDG_STATE_HOME/netvora/changes.jsonl)\n"
-    "Exit status: 0 every row changed or unchanged and verified, 1 any other ending, 2\n"
-    "bad usage, a plan refused by its checks (nothing sent), or a local failure.\n";
+    "                     $XDG_STATE_HOME/netvora/changes.jsonl)\n";
 
 // A plan row with the printer the search found for it (none when not found).
 struct Target {
@@ -172,8 +170,11 @@ int RunApply(const std::vector<std::string>& args, std::ostream& out, std::ostre
                                     {"--log", OptionKind::kValue}},
                                    &options, &error, 1);
   if (parsed && options.Has("--help")) {
-    out << APPLY_HELP;
-    return EXIT_FOUND;
+    out << APPLY_HELP
+        << ExitStatusHelp(
+               "every row changed or unchanged and verified", "any other ending",
+               "bad usage, a plan refused by its checks (nothing sent), or a local failure");
+    return EXIT_OK;
   }
   if (parsed && options.positional.empty()) error = "the PLAN file is required";
   std::string text;
@@ -234,7 +235,7 @@ int RunApply(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
   if (dryRun) {
     for (const RowReport& report : reports) Print(report, json, out);
-    return EXIT_FOUND;
+    return EXIT_OK;
   }
 
   // Writes, then one search for every verification, then the change log's lines.
@@ -299,5 +300,5 @@ int RunApply(const std::vector<std::string>& args, std::ostream& out, std::ostre
     allGood = false;
   }
   if (localFailure) return EXIT_USAGE;
-  return allGood ? EXIT_FOUND : EXIT_NOT_FOUND;
+  return allGood ? EXIT_OK : EXIT_FAILED;
 }

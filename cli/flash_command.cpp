@@ -26,9 +26,7 @@ constexpr const char* FLASH_HELP =
     "and a summary follows. The file's path must contain \"QNEther_v\" and \"bin\"; it may\n"
     "hold at most 1572864 bytes.\n"
     "A printer that stops taking the file for 10 seconds is given up. A download counts as\n"
-    "accepted only when the whole file went out and the printer answered ACK.\n"
-    "Exit status: 0 accepted by every printer, 1 refused, cut short or no answer, 2 bad\n"
-    "usage.\n";
+    "accepted only when the whole file went out and the printer answered ACK.\n";
 
 // One line for a step, or "" for a step that has nothing to say.
 std::string StepLine(DownloadStep step, long value) {
@@ -165,8 +163,10 @@ int RunFlash(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return EXIT_USAGE;
   }
   if (options.Has("--help")) {
-    out << FLASH_HELP;
-    return EXIT_FOUND;
+    out << FLASH_HELP
+        << ExitStatusHelp("accepted by every printer", "refused, cut short or no answer",
+                          "bad usage");
+    return EXIT_OK;
   }
   const std::vector<std::string>& addresses = options.List("--ip");
   for (size_t i = 0; i < addresses.size(); ++i) {
@@ -233,5 +233,5 @@ int RunFlash(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     out << "\n";
   }
-  return accepted == addresses.size() ? EXIT_FOUND : EXIT_NOT_FOUND;
+  return accepted == addresses.size() ? EXIT_OK : EXIT_FAILED;
 }

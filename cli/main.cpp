@@ -43,11 +43,11 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty() || args[0] == "--help" || args[0] == "-h") {
     (args.empty() ? std::cerr : std::cout) << USAGE;
-    return args.empty() ? EXIT_USAGE : EXIT_FOUND;
+    return args.empty() ? EXIT_USAGE : EXIT_OK;
   }
   if (args[0] == "--version") {
     std::cout << "netvora-cli " NETVORA_VERSION "\n";
-    return EXIT_FOUND;
+    return EXIT_OK;
   }
   for (const Verb& verb : VERBS) {
     if (args[0] == verb.name) {

@@ -28,8 +28,7 @@ constexpr const char* SEARCH_HELP =
     "  --interface NAME   broadcast out of this interface only (repeatable; default:\n"
     "                     every interface that is up and can broadcast)\n"
     "  --to ADDRESS       ask this address instead of broadcasting: a printer, or a\n"
-    "                     subnet's broadcast address behind a router (repeatable)\n"
-    "Exit status: 0 printers found, 1 none found, 2 bad usage or local failure.\n";
+    "                     subnet's broadcast address behind a router (repeatable)\n";
 
 // Why a port of the tool is taken on a user's PC, as a second line after the system's reason.
 void SayWhyPortIsTaken(uint16_t port, int error, std::ostream& err) {
@@ -143,8 +142,9 @@ int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostr
                                     {"--to", OptionKind::kRepeatable}},
                                    &options, &error);
   if (parsed && options.Has("--help")) {
-    out << SEARCH_HELP;
-    return EXIT_FOUND;
+    out << SEARCH_HELP
+        << ExitStatusHelp("printers found", "none found", "bad usage or a local failure");
+    return EXIT_OK;
   }
   if (parsed && options.Has("--json") && options.Has("--csv")) {
     error = "--json and --csv do not go together";
@@ -175,7 +175,7 @@ int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
   if (found.Empty()) {
     err << "netvora-cli: no printer found\n";
-    return EXIT_NOT_FOUND;
+    return EXIT_FAILED;
   }
-  return EXIT_FOUND;
+  return EXIT_OK;
 }

@@ -32,9 +32,7 @@ constexpr const char* SET_HELP =
     "The printer's answer (for a text-protocol printer, a search after its acknowledgement)\n"
     "must show every value asked for: a printer that answers but keeps another value is a\n"
     "failure. The address must be one a printer can hold (not 0.0.0.0, 127.x.x.x,\n"
-    "multicast, class E, the subnet's network or broadcast address; a contiguous mask).\n"
-    "Exit status: 0 stored and verified, 1 printer not found, refused, kept other values,\n"
-    "or the change was not logged, 2 bad usage or local failure.\n";
+    "multicast, class E, the subnet's network or broadcast address; a contiguous mask).\n";
 
 bool ReadChange(const ParsedOptions& options, SettingsChange* change, std::string* error) {
   const auto value = [&](const char* name) -> const std::string* {
@@ -101,12 +99,12 @@ int Report(const WriteResult& result, const WriteLog& log, std::ostream& out, st
     case WriteOutcome::kStored:
       out << MSG_SAVE_COMPLETED << "\n";
       PrintPrinterTable(result.stored, out);
-      status = EXIT_FOUND;
+      status = EXIT_OK;
       break;
     case WriteOutcome::kKept:
     case WriteOutcome::kRefused:
     case WriteOutcome::kNoAnswer:
-      status = EXIT_NOT_FOUND;
+      status = EXIT_FAILED;
       break;
     case WriteOutcome::kRejected:
     case WriteOutcome::kFailed:
@@ -117,7 +115,7 @@ int Report(const WriteResult& result, const WriteLog& log, std::ostream& out, st
     err << "netvora-cli set: the change was sent to the printer but not logged: cannot write "
            "the change log "
         << log.log->Path() << "\n";
-    if (status == EXIT_FOUND) status = EXIT_NOT_FOUND;
+    if (status == EXIT_OK) status = EXIT_FAILED;
   }
   return status;
 }
@@ -141,8 +139,12 @@ int RunSet(const std::vector<std::string>& args, std::ostream& out, std::ostream
                                     {"--log", OptionKind::kValue}},
                                    &options, &error);
   if (parsed && options.Has("--help")) {
-    out << SET_HELP;
-    return EXIT_FOUND;
+    out << SET_HELP
+        << ExitStatusHelp(
+               "stored and verified",
+               "printer not found, refused, kept other values, or the change was not logged",
+               "bad usage or a local failure");
+    return EXIT_OK;
   }
   SendScope scope;
   ChangeLog log;
@@ -180,5 +182,5 @@ int RunSet(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return Report(result, writeLog, out, err);
   }
   err << MSG_CANNOT_FIND_MAC << "\n";
-  return EXIT_NOT_FOUND;
+  return EXIT_FAILED;
 }

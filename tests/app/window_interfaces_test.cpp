@@ -14,19 +14,9 @@
 #include "app/status_words.h"
 #include "tests/app/window_fixture.h"
 #include "tests/net/sim_process.h"
+#include "tests/net/two_networks.h"
 
 namespace {
-
-// Each network has a configuration printer and a text printer of its own; configuration
-// printer ...:0A is on both, as a printer reached through two interfaces is.
-constexpr const char* FIRST_NETWORK =
-    "--printer mac=02:00:00:00:00:01,ip=198.51.100.10 "
-    "--printer mac=02:00:00:00:00:0A,ip=198.51.100.99 "
-    "--text-printer mac=44A8C2000001,ip=198.51.100.20";
-constexpr const char* SECOND_NETWORK =
-    "--printer mac=02:00:00:00:00:02,ip=192.0.2.10,gateway=192.0.2.1 "
-    "--printer mac=02:00:00:00:00:0A,ip=198.51.100.99 "
-    "--text-printer mac=44A8C2000002,ip=192.0.2.20,gateway=192.0.2.1";
 
 const QStringList CONFIG_ROWS = {"02:00:00:00:00:01", "02:00:00:00:00:02", "02:00:00:00:00:0A"};
 const QStringList TEXT_ROWS = {"44:A8:C2:00:00:01", "44:A8:C2:00:00:02"};
