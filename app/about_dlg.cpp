@@ -9,7 +9,7 @@
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("100_about"));
-  setWindowTitle(QString::fromUtf8(texts::ABOUT_CAPTION));
+  setWindowTitle(QString::fromUtf8(TEXT_ABOUT_CAPTION.english));
   setFont(QFont(QStringLiteral("Gulim"), 9));
   const DialogUnits du(font());
   setFixedSize(du.ToPixels(0, 0, 235, 55).size());
@@ -19,7 +19,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   icon->setPixmap(LoadIconResource(IDR_MAINFRAME).pixmap(32, 32));
   icon->move(du.ToPixels(11, 17, 0, 0).topLeft());
   icon->resize(32, 32);
-  auto* version = new QLabel(QString::fromUtf8(texts::ABOUT_VERSION), this);
+  auto* version = new QLabel(QString::fromUtf8(TEXT_ABOUT_VERSION.english), this);
   version->setObjectName(QStringLiteral("about_version"));
   version->setGeometry(du.ToPixels(40, 15, 119, 8));
   auto* ok = new QPushButton(QStringLiteral("OK"), this);

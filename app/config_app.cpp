@@ -9,7 +9,8 @@
 int CConfigApp::InitInstance() {
   int error = 0;
   if (!SocketStartup(1, 1, &error)) {
-    ShowMessageBox(nullptr, QString::fromUtf8(texts::SOCKET_START_FAILED), QMessageBox::Warning);
+    ShowMessageBox(nullptr, QString::fromUtf8(TEXT_SOCKET_START_FAILED.korean),
+                   QMessageBox::Warning);
     return 1;
   }
   {

@@ -26,20 +26,20 @@ const QColor GROUP_CAPTION_COLOR(16, 140, 231);
 // The serial-settings lists: items and the item selected at initialisation.
 struct SerialList {
   const char* name;
-  BilingualText label;
+  CoreText label;
   std::initializer_list<const char*> items;
   int selected;
 };
 
 const SerialList SERIAL_LISTS[5] = {
     {"1033_baud",
-     texts::BAUD_LABEL,
+     TEXT_BAUD_LABEL,
      {"4800", "9600", "19200", "38400", "57600", "115200", "230400", "460800", "921600"},
      5},
-    {"1034_data_bits", texts::DATA_BITS_LABEL, {"8", "9"}, 0},
-    {"1035_parity", texts::PARITY_LABEL, {"None", "Odd", "Even"}, 0},
-    {"1036_stop_bits", texts::STOP_BITS_LABEL, {"1", "2"}, 0},
-    {"1037_flow", texts::FLOW_LABEL, {"None", "RTS/CTS"}, 1},
+    {"1034_data_bits", TEXT_DATA_BITS_LABEL, {"8", "9"}, 0},
+    {"1035_parity", TEXT_PARITY_LABEL, {"None", "Odd", "Even"}, 0},
+    {"1036_stop_bits", TEXT_STOP_BITS_LABEL, {"1", "2"}, 0},
+    {"1037_flow", TEXT_FLOW_LABEL, {"None", "RTS/CTS"}, 1},
 };
 
 // Creates a control of the dialog at its place in dialog units.
@@ -53,7 +53,7 @@ Widget* Place(QWidget* parent, const DialogUnits& units, const char* name, int x
 }
 
 QLabel* PlaceLabel(QWidget* parent, const DialogUnits& units, const char* name,
-                   const BilingualText& text, int x, int y, int width, int height,
+                   const CoreText& text, int x, int y, int width, int height,
                    Qt::Alignment alignment = Qt::AlignLeft) {
   auto* label = Place<QLabel>(parent, units, name, x, y, width, height);
   label->setText(QString::fromUtf8(text.english));
@@ -62,14 +62,14 @@ QLabel* PlaceLabel(QWidget* parent, const DialogUnits& units, const char* name,
 }
 
 CHoverButton* PlaceButton(QWidget* parent, const DialogUnits& units, const char* name,
-                          const BilingualText& text, int x, int y, int width, int height) {
+                          const CoreText& text, int x, int y, int width, int height) {
   auto* button = Place<CHoverButton>(parent, units, name, x, y, width, height);
   button->setText(QString::fromUtf8(text.english));
   return button;
 }
 
 CXPGroupBox* PlaceGroup(QWidget* parent, const DialogUnits& units, const char* name,
-                        const BilingualText& text, int x, int y, int width, int height) {
+                        const CoreText& text, int x, int y, int width, int height) {
   auto* group = Place<CXPGroupBox>(parent, units, name, x, y, width, height);
   group->setTitle(QString::fromUtf8(text.english));
   // A frame drawn behind the controls it surrounds, never in the way of the mouse.
@@ -168,17 +168,17 @@ CConfigDlg::~CConfigDlg() = default;
 void CConfigDlg::CreateControls() {
   const DialogUnits du(font());
   setFixedSize(du.ToPixels(0, 0, DIALOG_WIDTH_DU, DIALOG_HEIGHT_DU).size());
-  setWindowTitle(QString::fromUtf8(texts::MAIN_CAPTION.english));
+  setWindowTitle(QString::fromUtf8(TEXT_MAIN_CAPTION.english));
 
-  m_btnSearch = PlaceButton(this, du, "1003_search", texts::SEARCH, 223, 16, 92, 22);
+  m_btnSearch = PlaceButton(this, du, "1003_search", TEXT_SEARCH, 223, 16, 92, 22);
   m_listResults = Place<QListWidget>(this, du, "1017_results", 8, 90, 77, 94);
   m_ipAddress = Place<CIpAddressField>(this, du, "1023_ip", 96, 84, 100, 11);
   m_ipMask = Place<CIpAddressField>(this, du, "1024_mask", 96, 109, 100, 11);
   m_ipGateway = Place<CIpAddressField>(this, du, "1025_gateway", 96, 135, 100, 11);
   m_editPort = Place<QLineEdit>(this, du, "1021_port", 121, 150, 40, 12);
   m_ipFirmware = Place<CIpAddressField>(this, du, "1044_firmware_ip", 241, 79, 76, 11);
-  m_btnSave = PlaceButton(this, du, "1026_save", texts::SAVE, 8, 188, 78, 19);
-  m_btnExit = PlaceButton(this, du, "1005_exit", texts::EXIT, 221, 188, 97, 19);
+  m_btnSave = PlaceButton(this, du, "1026_save", TEXT_SAVE, 8, 188, 78, 19);
+  m_btnExit = PlaceButton(this, du, "1005_exit", TEXT_EXIT, 221, 188, 97, 19);
   for (int i = 0; i < MAC_PARTS; ++i) {
     const QByteArray name = "101" + QByteArray::number(i + 1) + "_mac" + QByteArray::number(i);
     m_editMac[i] = Place<QLineEdit>(this, du, name.constData(), 14 + 15 * i, 20, 14, 13);
@@ -186,13 +186,13 @@ void CConfigDlg::CreateControls() {
     m_editMac[i]->setValidator(new MacPartValidator(m_editMac[i]));
     connect(m_editMac[i], &QLineEdit::textEdited, this, [this, i] { MacPartChanged(i); });
   }
-  m_groupInfo = PlaceGroup(this, du, "1054_info_group", texts::INFO_GROUP, 3, 61, 208, 151);
-  m_labelIp = PlaceLabel(this, du, "1029_ip_label", texts::IP_LABEL, 96, 74, 46, 8);
-  m_labelMask = PlaceLabel(this, du, "1030_mask_label", texts::MASK_LABEL, 96, 99, 62, 8);
-  m_labelGateway = PlaceLabel(this, du, "1031_gateway_label", texts::GATEWAY_LABEL, 96, 124, 37, 8);
-  QLabel* labelPort = PlaceLabel(this, du, "none_port_label", texts::PORT_LABEL, 96, 151, 20, 8);
+  m_groupInfo = PlaceGroup(this, du, "1054_info_group", TEXT_INFO_GROUP, 3, 61, 208, 151);
+  m_labelIp = PlaceLabel(this, du, "1029_ip_label", TEXT_IP_LABEL, 96, 74, 46, 8);
+  m_labelMask = PlaceLabel(this, du, "1030_mask_label", TEXT_MASK_LABEL, 96, 99, 62, 8);
+  m_labelGateway = PlaceLabel(this, du, "1031_gateway_label", TEXT_GATEWAY_LABEL, 96, 124, 37, 8);
+  QLabel* labelPort = PlaceLabel(this, du, "none_port_label", TEXT_PORT_LABEL, 96, 151, 20, 8);
   m_checkDhcp = Place<QCheckBox>(this, du, "1028_dhcp", 88, 170, 116, 10);
-  m_checkDhcp->setText(QString::fromUtf8(texts::DHCP.english));
+  m_checkDhcp->setText(QString::fromUtf8(TEXT_DHCP.english));
   m_listReplies = Place<QListWidget>(this, du, "1032_replies", 222, 172, 72, 12);
   m_listReplies->hide();
   for (int i = 0; i < 5; ++i) {
@@ -207,31 +207,31 @@ void CConfigDlg::CreateControls() {
     m_labelSerial[i]->hide();
     m_labelSerial[i]->setEnabled(false);
   }
-  m_groupFirmware = PlaceGroup(this, du, "1048_firmware_group", texts::FW_GROUP, 215, 61, 108, 117);
+  m_groupFirmware = PlaceGroup(this, du, "1048_firmware_group", TEXT_FW_GROUP, 215, 61, 108, 117);
   m_editFirmwareFile = Place<QLineEdit>(this, du, "1038_firmware_file", 217, 133, 100, 12);
   m_editFirmwareFile->setReadOnly(true);
   m_btnFirmwareUpdate =
-      PlaceButton(this, du, "1039_firmware_update", texts::FW_UPDATE, 220, 150, 98, 19);
+      PlaceButton(this, du, "1039_firmware_update", TEXT_FW_UPDATE, 220, 150, 98, 19);
   m_editTrace = Place<QPlainTextEdit>(this, du, "1040_trace", 211, 185, 103, 12);
   m_editTrace->hide();
   m_editTrace->setEnabled(false);
-  m_btnOpenFirmware = PlaceButton(this, du, "1041_open_firmware", texts::OPEN_FW, 219, 100, 99, 19);
-  m_labelFirmwareIp = PlaceLabel(this, du, "1049_firmware_ip_label", texts::FW_IP_LABEL, 220, 80,
-                                 17, 8, Qt::AlignRight);
+  m_btnOpenFirmware = PlaceButton(this, du, "1041_open_firmware", TEXT_OPEN_FW, 219, 100, 99, 19);
+  m_labelFirmwareIp = PlaceLabel(this, du, "1049_firmware_ip_label", TEXT_FW_IP_LABEL, 220, 80, 17,
+                                 8, Qt::AlignRight);
   m_labelFirmwareFile =
-      PlaceLabel(this, du, "1051_firmware_file_label", texts::FW_FILE_LABEL, 220, 122, 96, 8);
-  m_labelVersion = PlaceLabel(this, du, "1052_version_label", texts::VERSION_LABEL, 9, 75, 49, 8,
-                              Qt::AlignRight);
+      PlaceLabel(this, du, "1051_firmware_file_label", TEXT_FW_FILE_LABEL, 220, 122, 96, 8);
+  m_labelVersion =
+      PlaceLabel(this, du, "1052_version_label", TEXT_VERSION_LABEL, 9, 75, 49, 8, Qt::AlignRight);
   m_editFwVersion = Place<QLineEdit>(this, du, "1046_version", 61, 74, 24, 12);
   m_editFwVersion->setAlignment(Qt::AlignCenter);
   m_editFwVersion->setEnabled(false);
-  m_btnRead = PlaceButton(this, du, "1047_read", texts::READ, 126, 16, 90, 22);
-  m_groupSearch = PlaceGroup(this, du, "1055_search_group", texts::SEARCH_GROUP, 3, 6, 320, 50);
+  m_btnRead = PlaceButton(this, du, "1047_read", TEXT_READ, 126, 16, 90, 22);
+  m_groupSearch = PlaceGroup(this, du, "1055_search_group", TEXT_SEARCH_GROUP, 3, 6, 320, 50);
   m_checkSearchByMac = Place<QCheckBox>(this, du, "1057_search_by_mac", 14, 41, 142, 8);
-  m_checkSearchByMac->setText(QString::fromUtf8(texts::SEARCH_BY_MAC.english));
+  m_checkSearchByMac->setText(QString::fromUtf8(TEXT_SEARCH_BY_MAC.english));
   auto* plainGroup = Place<QGroupBox>(this, du, "none_plain_group", 210, 178, 113, 34);
   plainGroup->setAttribute(Qt::WA_TransparentForMouseEvents);
-  m_btnTestPrint = PlaceButton(this, du, "1027_test_print", texts::TEST_PRINT, 102, 188, 95, 19);
+  m_btnTestPrint = PlaceButton(this, du, "1027_test_print", TEXT_TEST_PRINT, 102, 188, 95, 19);
 
   for (QGroupBox* group :
        {static_cast<QGroupBox*>(m_groupInfo), static_cast<QGroupBox*>(m_groupFirmware),
@@ -263,7 +263,7 @@ void CConfigDlg::CreateControls() {
       {m_labelVersion, m_editFwVersion}};
   for (const auto& [label, control] : buddies) label->setBuddy(control);
 
-  auto* about = new QAction(QString::fromUtf8(texts::ABOUT_MENU_ITEM), this);
+  auto* about = new QAction(QString::fromUtf8(TEXT_ABOUT_MENU_ITEM.english), this);
   about->setObjectName(QStringLiteral("about_action"));
   connect(about, &QAction::triggered, this, [this] { OnSysCommand(IDM_ABOUTBOX); });
   addAction(about);
@@ -323,27 +323,27 @@ void CConfigDlg::OnInitDialog() {
 }
 
 void CConfigDlg::ApplyKoreanCaptions() {
-  const auto korean = [](const BilingualText& text) { return QString::fromUtf8(text.korean); };
-  setWindowTitle(korean(texts::MAIN_CAPTION));
-  m_btnRead->setText(korean(texts::READ));
-  m_btnSearch->setText(korean(texts::SEARCH));
-  m_btnSave->setText(korean(texts::SAVE));
-  m_btnOpenFirmware->setText(korean(texts::OPEN_FW));
-  m_btnFirmwareUpdate->setText(korean(texts::FW_UPDATE));
-  m_btnTestPrint->setText(korean(texts::TEST_PRINT));
-  m_groupSearch->setTitle(korean(texts::SEARCH_GROUP));
-  m_groupInfo->setTitle(korean(texts::INFO_GROUP));
-  m_groupFirmware->setTitle(korean(texts::FW_GROUP));
-  m_checkSearchByMac->setText(korean(texts::SEARCH_BY_MAC));
-  m_checkDhcp->setText(korean(texts::DHCP));
-  m_labelFirmwareFile->setText(korean(texts::FW_FILE_LABEL));
-  m_btnExit->setText(korean(texts::EXIT));
+  const auto korean = [](const CoreText& text) { return QString::fromUtf8(text.korean); };
+  setWindowTitle(korean(TEXT_MAIN_CAPTION));
+  m_btnRead->setText(korean(TEXT_READ));
+  m_btnSearch->setText(korean(TEXT_SEARCH));
+  m_btnSave->setText(korean(TEXT_SAVE));
+  m_btnOpenFirmware->setText(korean(TEXT_OPEN_FW));
+  m_btnFirmwareUpdate->setText(korean(TEXT_FW_UPDATE));
+  m_btnTestPrint->setText(korean(TEXT_TEST_PRINT));
+  m_groupSearch->setTitle(korean(TEXT_SEARCH_GROUP));
+  m_groupInfo->setTitle(korean(TEXT_INFO_GROUP));
+  m_groupFirmware->setTitle(korean(TEXT_FW_GROUP));
+  m_checkSearchByMac->setText(korean(TEXT_SEARCH_BY_MAC));
+  m_checkDhcp->setText(korean(TEXT_DHCP));
+  m_labelFirmwareFile->setText(korean(TEXT_FW_FILE_LABEL));
+  m_btnExit->setText(korean(TEXT_EXIT));
 }
 
 void CConfigDlg::NameUncaptionedControls() {
-  m_listResults->setAccessibleName(TextFor(texts::RESULTS_NAME, m_nCodePage));
+  m_listResults->setAccessibleName(TextFor(TEXT_RESULTS_NAME, m_nCodePage));
   for (int i = 0; i < MAC_PARTS; ++i) {
-    m_editMac[i]->setAccessibleName(TextFor(texts::MAC_PART_NAME, m_nCodePage).arg(i + 1));
+    m_editMac[i]->setAccessibleName(TextFor(TEXT_MAC_PART_NAME, m_nCodePage).arg(i + 1));
   }
   const std::pair<const QLabel*, CIpAddressField*> fields[] = {{m_labelIp, m_ipAddress},
                                                                {m_labelMask, m_ipMask},
@@ -362,7 +362,7 @@ bool CConfigDlg::DoDataExchange(bool save) {
     }
     if (m_editMac[i]->text().size() > MAC_PART_CHARS) {
       FailValidation(m_editMac[i],
-                     QString::fromUtf8(texts::VALIDATE_MAX_CHARS).arg(MAC_PART_CHARS));
+                     QString::fromUtf8(TEXT_VALIDATE_MAX_CHARS.korean).arg(MAC_PART_CHARS));
       return false;
     }
     m_strMac[i] = m_editMac[i]->text();
@@ -372,7 +372,7 @@ bool CConfigDlg::DoDataExchange(bool save) {
     bool isNumber = !port.isEmpty();
     for (const QChar c : port) isNumber = isNumber && c.isDigit() && c.unicode() < 128;
     if (!isNumber) {
-      FailValidation(m_editPort, QString::fromUtf8(texts::VALIDATE_POSITIVE_INTEGER));
+      FailValidation(m_editPort, QString::fromUtf8(TEXT_VALIDATE_POSITIVE_INTEGER.korean));
       return false;
     }
     // More digits than a port can have is out of range, however large.
@@ -380,7 +380,7 @@ bool CConfigDlg::DoDataExchange(bool save) {
     if (value < MIN_PRINT_PORT || value > MAX_PRINT_PORT) {
       FailValidation(
           m_editPort,
-          QString::fromUtf8(texts::VALIDATE_RANGE).arg(MIN_PRINT_PORT).arg(MAX_PRINT_PORT));
+          QString::fromUtf8(TEXT_VALIDATE_RANGE.korean).arg(MIN_PRINT_PORT).arg(MAX_PRINT_PORT));
       return false;
     }
     m_nPort = static_cast<uint32_t>(value);

@@ -6,6 +6,7 @@
 #include "app/config_dlg.h"
 #include "app/message_box.h"
 #include "app/progress_dlg.h"
+#include "app/texts.h"
 #include "common/clock.h"
 #include "tcp/firmware_download.h"
 #include "tcp/texts.h"
@@ -34,8 +35,7 @@ void CConfigDlg::DownloadFirmware() {
       break;
     case DownloadOutcome::kRefused:
     case DownloadOutcome::kIncomplete:  // the printer cannot hold the image it was sent
-      ShowMessageBox(this, QString::fromLatin1(TEXT_DOWNLOAD_REFUSED.In(false)),
-                     QMessageBox::Warning);
+      ShowMessageBox(this, TextFor(TEXT_DOWNLOAD_REFUSED, m_nCodePage), QMessageBox::Warning);
       break;
     case DownloadOutcome::kNoAnswer:
     case DownloadOutcome::kNotConnected:

@@ -9,7 +9,7 @@
 #include "app/config_dlg.h"
 #include "app/file_dialog.h"
 #include "app/message_box.h"
-#include "app/operation_texts.h"
+#include "app/texts.h"
 #include "tcp/download_header.h"
 #include "tcp/firmware_download.h"
 #include "tcp/texts.h"
@@ -31,8 +31,9 @@ bool ReadFirmwareImage(const QString& path, std::vector<uint8_t>* image) {
 
 void CConfigDlg::ChooseFirmwareFile() {
   UpdateData(true);  // a validation failure has shown its message; the choice goes on
-  const QString path = ShowOpenFileDialog(this, {QString::fromLatin1(texts::FIRMWARE_FILTER_BINARY),
-                                                 QString::fromLatin1(texts::FIRMWARE_FILTER_ALL)});
+  const QString path =
+      ShowOpenFileDialog(this, {QString::fromLatin1(TEXT_FIRMWARE_FILTER_BINARY.english),
+                                QString::fromLatin1(TEXT_FIRMWARE_FILTER_ALL.english)});
   if (path.isEmpty()) return;
   m_strFirmwareFile = path;
   const std::string encodedPath = QFile::encodeName(path).toStdString();
@@ -48,7 +49,7 @@ void CConfigDlg::ChooseFirmwareFile() {
     return;
   }
   const auto textLength = std::find(image.begin(), image.end(), 0) - image.begin();
-  m_strTrace = QString::fromLatin1(texts::FIRMWARE_TRACE).arg(textLength).arg(image.size());
+  m_strTrace = QString::fromLatin1(TEXT_FIRMWARE_TRACE.english).arg(textLength).arg(image.size());
   m_fileImage = std::move(image);
   m_szFilePath = encodedPath;
   m_btnFirmwareUpdate->setEnabled(true);
@@ -62,6 +63,6 @@ void CConfigDlg::RefuseFirmwareFile() {
   m_szFilePath.clear();
   m_btnFirmwareUpdate->setEnabled(false);
   UpdateData(false);
-  ShowMessageBox(this, QString::fromLatin1(TEXT_CANNOT_OPEN_FILE.In(false)), QMessageBox::Critical,
-                 QString::fromLatin1(texts::FIRMWARE_FILE_REFUSED_CAPTION));
+  ShowMessageBox(this, TextFor(TEXT_CANNOT_OPEN_FILE, m_nCodePage), QMessageBox::Critical,
+                 QString::fromLatin1(TEXT_FIRMWARE_FILE_REFUSED_CAPTION.english));
 }

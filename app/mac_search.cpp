@@ -2,8 +2,8 @@
 // parts, the "Search using MAC Address" switch and Read.
 #include "app/config_dlg.h"
 #include "app/message_box.h"
-#include "app/operation_texts.h"
 #include "app/status_words.h"
+#include "app/texts.h"
 #include "common/clock.h"
 
 namespace {
@@ -46,8 +46,8 @@ void CConfigDlg::ReadByMac() {
   for (const QString& part : m_strMac) {
     if (part.size() != MAC_PART_CHARS) {
       UpdateData(false);
-      ShowMessageBox(this, QString::fromLatin1(texts::MAC_INPUT_MISSING), QMessageBox::NoIcon,
-                     QString::fromLatin1(texts::MAC_INPUT_CAPTION));
+      ShowMessageBox(this, QString::fromLatin1(TEXT_MAC_INPUT_MISSING.english), QMessageBox::NoIcon,
+                     QString::fromLatin1(TEXT_MAC_INPUT_CAPTION.english));
       return;
     }
   }

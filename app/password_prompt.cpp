@@ -60,8 +60,8 @@ std::optional<QByteArray> RunPasswordDialog(const PasswordRequest& request) {
 }  // namespace
 
 std::optional<QByteArray> AskPassword(QWidget* parent, int codePage, int maxBytes) {
-  const PasswordRequest request{parent, TextFor(texts::PASSWORD_CAPTION, codePage),
-                                TextFor(texts::PASSWORD_PROMPT, codePage).arg(maxBytes), maxBytes};
+  const PasswordRequest request{parent, TextFor(TEXT_PASSWORD_CAPTION, codePage),
+                                TextFor(TEXT_PASSWORD_PROMPT, codePage).arg(maxBytes), maxBytes};
   if (Handler()) return Handler()(request);
   return RunPasswordDialog(request);
 }

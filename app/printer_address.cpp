@@ -2,6 +2,7 @@
 // from an IP address field, and the message of a failed connect.
 #include "app/config_dlg.h"
 #include "app/message_box.h"
+#include "app/texts.h"
 #include "common/byte_reader.h"
 #include "common/code_page.h"
 #include "common/ipv4_text.h"
@@ -9,7 +10,7 @@
 
 bool CConfigDlg::ReadPrinterAddress(const CIpAddressField* field, std::string* address) {
   if (field->IsBlank()) {
-    ShowMessageBox(this, QString::fromLatin1(TEXT_TYPE_IP_ADDRESS.In(false)), QMessageBox::Warning);
+    ShowMessageBox(this, TextFor(TEXT_TYPE_IP_ADDRESS, m_nCodePage), QMessageBox::Warning);
     return false;
   }
   uint32_t value = 0;

@@ -62,20 +62,19 @@ void CProgressDlg::OnInitDialog() {
   m_nTicks = 0;
   switch (m_nMode) {
     case MODE_SEARCHING:
-      ShowTexts(TextFor(texts::SEARCHING_LINE, m_nCodePage),
-                TextFor(texts::SEARCHING_CAPTION, m_nCodePage));
+      ShowTexts(TextFor(TEXT_SEARCHING_LINE, m_nCodePage),
+                TextFor(TEXT_SEARCHING_CAPTION, m_nCodePage));
       m_nTimerId = startTimer(STATUS_TIMER_PERIOD_MS);
       m_btnOK->hide();
       break;
     case MODE_SAVING:
-      ShowTexts(TextFor(texts::SAVING_LINE, m_nCodePage),
-                TextFor(texts::SAVING_CAPTION, m_nCodePage));
+      ShowTexts(TextFor(TEXT_SAVING_LINE, m_nCodePage), TextFor(TEXT_SAVING_CAPTION, m_nCodePage));
       m_nTimerId = startTimer(STATUS_TIMER_PERIOD_MS);
       m_btnOK->hide();
       break;
     case MODE_FIRMWARE_DONE:
-      ShowTexts(TextFor(texts::FIRMWARE_DONE_LINE, m_nCodePage),
-                TextFor(texts::FIRMWARE_DONE_CAPTION, m_nCodePage));
+      ShowTexts(TextFor(TEXT_FIRMWARE_DONE_LINE, m_nCodePage),
+                TextFor(TEXT_FIRMWARE_DONE_CAPTION, m_nCodePage));
       m_btnOK->show();
       break;
     default:
@@ -109,8 +108,8 @@ void CProgressDlg::OnTimer() {
       if (isVisible()) repaint();
       return;
     }
-    ShowTexts(TextFor(texts::SEARCH_SETTLED_LINE, m_nCodePage),
-              TextFor(texts::SEARCH_SETTLED_CAPTION, m_nCodePage));
+    ShowTexts(TextFor(TEXT_SEARCH_SETTLED_LINE, m_nCodePage),
+              TextFor(TEXT_SEARCH_SETTLED_CAPTION, m_nCodePage));
     StopTimer();
     EndBusyCursor();
     g_nTotalRows = g_nAsyncRows + g_nSyncRows;
@@ -118,15 +117,15 @@ void CProgressDlg::OnTimer() {
       done(QDialog::Accepted);
       return;
     }
-    ShowTexts(TextFor(texts::NOTHING_FOUND_LINE, m_nCodePage),
-              TextFor(texts::NOTHING_FOUND_CAPTION, m_nCodePage));
-    m_btnOK->setText(TextFor(texts::NOTHING_FOUND_OK, m_nCodePage));
+    ShowTexts(TextFor(TEXT_NOTHING_FOUND_LINE, m_nCodePage),
+              TextFor(TEXT_NOTHING_FOUND_CAPTION, m_nCodePage));
+    m_btnOK->setText(TextFor(TEXT_NOTHING_FOUND_OK, m_nCodePage));
     m_btnOK->show();
     if (m_bModeless && !isVisible()) deleteLater();  // closed early: nobody will see it
   } else if (m_nMode == MODE_SAVING) {
     if (g_bSaveDone != 0) {
-      ShowTexts(TextFor(texts::SAVE_CONFIRMED_LINE, m_nCodePage),
-                TextFor(texts::SAVE_CONFIRMED_CAPTION, m_nCodePage));
+      ShowTexts(TextFor(TEXT_SAVE_CONFIRMED_LINE, m_nCodePage),
+                TextFor(TEXT_SAVE_CONFIRMED_CAPTION, m_nCodePage));
       StopTimer();
       EndBusyCursor();
       m_btnOK->show();
@@ -134,8 +133,8 @@ void CProgressDlg::OnTimer() {
     }
     BeginBusyCursor();
     if (++m_nTicks > SAVE_TIMEOUT_TICKS) {
-      ShowTexts(TextFor(texts::SAVE_TIMED_OUT_LINE, m_nCodePage),
-                TextFor(texts::SAVE_TIMED_OUT_CAPTION, m_nCodePage));
+      ShowTexts(TextFor(TEXT_SAVE_TIMED_OUT_LINE, m_nCodePage),
+                TextFor(TEXT_SAVE_TIMED_OUT_CAPTION, m_nCodePage));
       StopTimer();
       EndBusyCursor();
     }

@@ -8,11 +8,11 @@
 
 #include "app/config_dlg.h"
 #include "app/message_box.h"
-#include "app/operation_texts.h"
 #include "app/password_prompt.h"
 #include "app/progress_dlg.h"
 #include "app/status_words.h"
 #include "app/text_socket.h"
+#include "app/texts.h"
 #include "common/byte_reader.h"
 #include "common/clock.h"
 #include "common/host_address.h"
@@ -24,7 +24,7 @@ void CConfigDlg::SaveSettings() {
   if (!UpdateData(true)) return;
   const int row = m_listResults->currentRow();
   if (row < 0 || static_cast<size_t>(row) >= m_rowMap.size()) {
-    ShowMessageBox(this, QString::fromLatin1(MSG_CANNOT_FIND_MAC), QMessageBox::Warning);
+    ShowMessageBox(this, QString::fromLatin1(TEXT_CANNOT_FIND_MAC.english), QMessageBox::Warning);
     return;
   }
   if (m_rowMap[static_cast<size_t>(row)].kind == ROW_TEXT) {
@@ -36,7 +36,7 @@ void CConfigDlg::SaveSettings() {
 
 void CConfigDlg::SaveTextRow(int row) {
   if (!m_pSocket) {
-    ShowMessageBox(this, QString::fromLatin1(texts::SAVE_NO_SOCKET), QMessageBox::Warning);
+    ShowMessageBox(this, QString::fromLatin1(TEXT_SAVE_NO_SOCKET.english), QMessageBox::Warning);
     return;
   }
   TextSettings settings{MacDigitsOf(m_listResults->item(row)->text().toStdString()),
@@ -50,7 +50,7 @@ void CConfigDlg::SaveTextRow(int row) {
   m_ipGateway->GetAddress(&settings.gateway);
   // The configuration rows' rule (ApplyNetworkSettings) holds here too, before anything goes.
   if (CheckHostAddress(settings.ipAddress, settings.subnetMask) != AddressRule::kUsable) {
-    ShowMessageBox(this, QString::fromLatin1(MSG_WRONG_LOCAL_IP), QMessageBox::Warning);
+    ShowMessageBox(this, QString::fromLatin1(TEXT_WRONG_LOCAL_IP.english), QMessageBox::Warning);
     return;
   }
   // The reply as the printer will hold it once it acknowledges: its row is rebuilt from it.
@@ -79,7 +79,7 @@ void CConfigDlg::SaveConfigRow(int row) {
   m_ipGateway->GetAddress(&gateway);
   if (!ApplyNetworkSettings(&record, {HostToNetwork32(ip), HostToNetwork32(mask),
                                       HostToNetwork32(gateway), static_cast<uint16_t>(m_nPort)})) {
-    ShowMessageBox(this, QString::fromLatin1(MSG_WRONG_LOCAL_IP), QMessageBox::Warning);
+    ShowMessageBox(this, QString::fromLatin1(TEXT_WRONG_LOCAL_IP.english), QMessageBox::Warning);
     return;
   }
   // A refused write leaves the printer's answer in the record: a retry starts from this.

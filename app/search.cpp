@@ -96,7 +96,7 @@ void CConfigDlg::AppendResultRow(const QString& text, const RowEntry& entry) {
   if (const NetInterface* via = m_scope.Find(entry.interfaceIndex)) {
     char address[16];
     FormatIpv4(via->address, address);
-    const QString where = TextFor(texts::ROW_INTERFACE, m_nCodePage)
+    const QString where = TextFor(TEXT_ROW_INTERFACE, m_nCodePage)
                               .arg(QString::fromStdString(via->name), QLatin1String(address));
     item->setToolTip(where);
     item->setData(Qt::AccessibleDescriptionRole, where);

@@ -8,8 +8,8 @@
 
 #include "app/config_dlg.h"
 #include "app/message_box.h"
-#include "app/operation_texts.h"
 #include "app/status_words.h"
+#include "app/texts.h"
 #include "common/answer_room.h"
 #include "common/clock.h"
 #include "textproto/text_message.h"
@@ -95,7 +95,7 @@ void CBroadcastSocket::SendPending() {
   }
   if (wouldBlock) return;  // the text stays pending until the next request
   Close();
-  m_pOwner->ReportSocketFailure(texts::SOCKET_SEND_FAILED, failure);
+  m_pOwner->ReportSocketFailure(TEXT_SOCKET_SEND_FAILED.english, failure);
 }
 
 void CBroadcastSocket::OnReceive() {
@@ -137,19 +137,20 @@ void CConfigDlg::BroadcastTextSearch() {
 
   std::unique_ptr<CBroadcastSocket> socket(new (std::nothrow) CBroadcastSocket(this));
   if (!socket) {
-    ShowMessageBox(this, QString::fromLatin1(texts::SOCKET_ALLOCATE_FAILED), QMessageBox::Warning);
+    ShowMessageBox(this, QString::fromLatin1(TEXT_SOCKET_ALLOCATE_FAILED.english),
+                   QMessageBox::Warning);
     return;
   }
   const char* failure = nullptr;
   int error = socket->Create(TEXT_PORT);
   int broadcast = 0;
   if (error != 0) {
-    failure = texts::SOCKET_CREATE_FAILED;
+    failure = TEXT_SOCKET_CREATE_FAILED.english;
   } else if (!EnableBroadcast(socket->Handle())) {
-    failure = texts::SET_BROADCAST_FAILED;
+    failure = TEXT_SET_BROADCAST_FAILED.english;
     error = LastSocketError();
   } else if (!ReadBroadcastOption(socket->Handle(), &broadcast) || broadcast == 0) {
-    failure = texts::GET_BROADCAST_FAILED;
+    failure = TEXT_GET_BROADCAST_FAILED.english;
     error = LastSocketError();
   }
   if (failure != nullptr) {

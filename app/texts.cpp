@@ -2,7 +2,6 @@
 
 #include "common/code_page.h"
 
-QString TextFor(const BilingualText& text, int codePage) {
-  if (codePage == CODE_PAGE_KOREAN && text.korean != nullptr) return QString::fromUtf8(text.korean);
-  return QString::fromUtf8(text.english);
+QString TextFor(const CoreText& text, int codePage) {
+  return QString::fromUtf8(text.In(codePage == CODE_PAGE_KOREAN));
 }

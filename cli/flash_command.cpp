@@ -111,17 +111,17 @@ DownloadOutcome Download(const std::string& address, const std::vector<uint8_t>&
       [&](DownloadStep step, long value) { report->Out(address, StepLine(step, value)); });
   switch (result.outcome) {
     case DownloadOutcome::kAccepted:
-      report->Out(address, TEXT_DOWNLOAD_COMPLETED.In(false));
+      report->Out(address, TEXT_DOWNLOAD_COMPLETED.english);
       break;
     case DownloadOutcome::kRefused:
       if (result.readyReplyValid && !result.bodyComplete) {
         report->Err(address, IncompleteBodyText(result));
       }
-      report->Err(address, TEXT_DOWNLOAD_REFUSED.In(false));
+      report->Err(address, TEXT_DOWNLOAD_REFUSED.english);
       break;
     case DownloadOutcome::kIncomplete:
       report->Err(address, IncompleteBodyText(result));
-      report->Err(address, TEXT_DOWNLOAD_REFUSED.In(false));
+      report->Err(address, TEXT_DOWNLOAD_REFUSED.english);
       break;
     case DownloadOutcome::kNoAnswer:
       report->Err(address, "netvora-cli: the printer did not confirm the download");
@@ -197,7 +197,7 @@ int RunFlash(const std::vector<std::string>& args, std::ostream& out, std::ostre
     case LoadResult::kLoaded:
       break;
     case LoadResult::kCannotOpen:
-      err << TEXT_CANNOT_OPEN_FILE.In(false) << " (" << path << ")\n";
+      err << TEXT_CANNOT_OPEN_FILE.english << " (" << path << ")\n";
       return EXIT_USAGE;
     case LoadResult::kTooLarge:
       ReportTooLarge(err, path, size);

@@ -50,7 +50,7 @@ std::string AddressRefusal(const PrinterValues& values) {
       CheckHostAddress(NetworkToHost32(values.ip), NetworkToHost32(values.mask));
   if (rule == AddressRule::kUsable) return "";
   return Dotted(values.ip) + " is not usable with mask " + Dotted(values.mask) + ": " +
-         AddressRuleText(rule) + " (" + MSG_WRONG_LOCAL_IP + ")";
+         AddressRuleText(rule) + " (" + TEXT_WRONG_LOCAL_IP.english + ")";
 }
 
 std::string GatewayWarning(const PrinterValues& values) {

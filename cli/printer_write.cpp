@@ -65,7 +65,7 @@ WriteResult WriteConfigPrinter(const SendScope& scope, const FoundConfig& found,
                                const std::optional<std::string>& password, const char* verb) {
   PrinterInfo record = found.record;
   if (!ApplyNetworkSettings(&record, {wanted.ip, wanted.mask, wanted.gateway, wanted.port})) {
-    return {WriteOutcome::kRejected, {MSG_WRONG_LOCAL_IP}, 0, {}, false, {}, {}};
+    return {WriteOutcome::kRejected, {TEXT_WRONG_LOCAL_IP.english}, 0, {}, false, {}, {}};
   }
   uint8_t key[PASSWORD_SIZE] = {};
   if (password) {
@@ -123,7 +123,7 @@ WriteResult WriteTextPrinter(const SendScope& scope, const FoundText& found,
     result.stored.texts.push_back({EditStoredReply(found.reply, settings), found.interfaceName});
   } else {
     result.outcome = WriteOutcome::kNoAnswer;
-    result.messages = {MSG_SAVE_ERROR};
+    result.messages = {TEXT_SAVE_ERROR.english};
   }
   PrinterValues after = wanted;
   after.dhcp = settings.dhcp;

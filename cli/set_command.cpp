@@ -97,7 +97,7 @@ int Report(const WriteResult& result, const WriteLog& log, std::ostream& out, st
   int status = EXIT_USAGE;
   switch (result.outcome) {
     case WriteOutcome::kStored:
-      out << MSG_SAVE_COMPLETED << "\n";
+      out << TEXT_SAVE_COMPLETED.english << "\n";
       PrintPrinterTable(result.stored, out);
       status = EXIT_OK;
       break;
@@ -181,6 +181,6 @@ int RunSet(const std::vector<std::string>& args, std::ostream& out, std::ostream
     VerifyTextWrite(scope, change.mac, result.change.after, &result, err);
     return Report(result, writeLog, out, err);
   }
-  err << MSG_CANNOT_FIND_MAC << "\n";
+  err << TEXT_CANNOT_FIND_MAC.english << "\n";
   return EXIT_FAILED;
 }

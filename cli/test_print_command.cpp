@@ -65,7 +65,7 @@ int RunTestPrint(const std::vector<std::string>& args, std::ostream& out, std::o
   if (!SearchAllPrinters(scope, nullptr, &found, err)) return EXIT_USAGE;
   TestPageValues values;
   if (!FindPageValues(found, mac, &values)) {
-    err << MSG_CANNOT_FIND_MAC << "\n";
+    err << TEXT_CANNOT_FIND_MAC.english << "\n";
     return EXIT_FAILED;
   }
   char address[16];

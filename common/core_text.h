@@ -11,3 +11,6 @@ struct CoreText {
     return inKorean && korean != nullptr ? korean : english;
   }
 };
+
+// A text that reads in English in both languages by design.
+constexpr CoreText EnglishOnly(const char* english) { return CoreText{english, nullptr}; }

@@ -23,7 +23,7 @@ bool ApplyNetworkSettings(PrinterInfo* record, const NetworkSettings& settings) 
 }
 
 std::vector<std::string> WriteFailureMessages(int error) {
-  if (error == SET_ERR_NO_RESPONSE) return {MSG_NO_RESPONSE};
-  if (error == SET_ERR_PASSWORD) return {MSG_PASSWORD_MISMATCH};
-  return {MSG_ERROR_VALUE + std::to_string(error), MSG_UNKNOWN_ERROR};
+  if (error == SET_ERR_NO_RESPONSE) return {TEXT_NO_RESPONSE.english};
+  if (error == SET_ERR_PASSWORD) return {TEXT_PASSWORD_MISMATCH.english};
+  return {TEXT_ERROR_VALUE.english + std::to_string(error), TEXT_UNKNOWN_ERROR.english};
 }

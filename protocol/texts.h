@@ -3,11 +3,13 @@
 // Constant data; thread-safe.
 #pragma once
 
-constexpr const char* MSG_SAVE_COMPLETED = "Save Completed !!!";
-constexpr const char* MSG_SAVE_ERROR = "Save Error !!!";
-constexpr const char* MSG_WRONG_LOCAL_IP = "Wrong Local IP address.";
-constexpr const char* MSG_CANNOT_FIND_MAC = "Cannot find MAC address.";
-constexpr const char* MSG_NO_RESPONSE = "No response from selected Ethernet Card.";
-constexpr const char* MSG_PASSWORD_MISMATCH = "Password mismatch error occured.";
-constexpr const char* MSG_ERROR_VALUE = "value=";  // followed by the error code
-constexpr const char* MSG_UNKNOWN_ERROR = "Unknown Error...";
+#include "common/core_text.h"
+
+constexpr CoreText TEXT_SAVE_COMPLETED = EnglishOnly("Save Completed !!!");
+constexpr CoreText TEXT_SAVE_ERROR = EnglishOnly("Save Error !!!");
+constexpr CoreText TEXT_WRONG_LOCAL_IP = EnglishOnly("Wrong Local IP address.");
+constexpr CoreText TEXT_CANNOT_FIND_MAC = EnglishOnly("Cannot find MAC address.");
+constexpr CoreText TEXT_NO_RESPONSE = EnglishOnly("No response from selected Ethernet Card.");
+constexpr CoreText TEXT_PASSWORD_MISMATCH = EnglishOnly("Password mismatch error occured.");
+constexpr CoreText TEXT_ERROR_VALUE = EnglishOnly("value=");  // followed by the error code
+constexpr CoreText TEXT_UNKNOWN_ERROR = EnglishOnly("Unknown Error...");

@@ -35,15 +35,15 @@ bool PrinterEndedInOrder(CTcpLink* link) {
 std::vector<std::string> BuildTestPageLines(const TestPageValues& values, bool korean) {
   // The printer takes code page 949 bytes.
   const auto label = [korean](const CoreText& text) {
-    return korean ? ToCodePage949(text.In(true)) : std::string(text.In(false));
+    return korean ? ToCodePage949(text.In(true)) : std::string(text.english);
   };
   char port[PAGE_LINE_MAX + 1];
-  std::snprintf(port, sizeof port, "%s%u\r\n", label(PAGE_LABEL_PORT).c_str(), values.port);
+  std::snprintf(port, sizeof port, "%s%u\r\n", label(TEXT_PAGE_PORT).c_str(), values.port);
   return {
-      (label(PAGE_LABEL_MAC) + values.macText + "\r\n").substr(0, PAGE_LINE_MAX),
-      AddressLine(label(PAGE_LABEL_IP), values.ipAddress),
-      AddressLine(label(PAGE_LABEL_MASK), values.subnetMask),
-      AddressLine(label(PAGE_LABEL_GATEWAY), values.gateway),
+      (label(TEXT_PAGE_MAC) + values.macText + "\r\n").substr(0, PAGE_LINE_MAX),
+      AddressLine(label(TEXT_PAGE_IP), values.ipAddress),
+      AddressLine(label(TEXT_PAGE_MASK), values.subnetMask),
+      AddressLine(label(TEXT_PAGE_GATEWAY), values.gateway),
       port,
   };
 }

@@ -23,11 +23,11 @@ constexpr ConnectErrorEntry CONNECT_ERROR_TEXTS[] = {
 constexpr CoreText CONNECT_ERROR_CAPTION{"ERROR", "에러"};
 
 // The printer's address, which the window's download and test print read from a field.
-constexpr CoreText TEXT_TYPE_IP_ADDRESS{"Please Type the IP Address", nullptr};
+constexpr CoreText TEXT_TYPE_IP_ADDRESS = EnglishOnly("Please Type the IP Address");
 
 // The update file and the outcome of its download.
-constexpr CoreText TEXT_CANNOT_OPEN_FILE{"Can't Open File !", nullptr};
-constexpr CoreText TEXT_DOWNLOAD_REFUSED{"Fail Program Download!", nullptr};
+constexpr CoreText TEXT_CANNOT_OPEN_FILE = EnglishOnly("Can't Open File !");
+constexpr CoreText TEXT_DOWNLOAD_REFUSED = EnglishOnly("Fail Program Download!");
 constexpr CoreText TEXT_DOWNLOAD_COMPLETED{
     "Firmware downloading is completed.\nPlease turn off the printer and turn it on again.",
     "펌웨어가 정상적으로 다운로드 되었습니다.\n정상적인 사용을 위해 프린터를 끈 후 다시 켜 "
@@ -35,8 +35,8 @@ constexpr CoreText TEXT_DOWNLOAD_COMPLETED{
 
 // The test page's labels: the English ones 12 characters wide before ": ", the Korean ones
 // 16 bytes wide in code page 949.
-constexpr CoreText PAGE_LABEL_MAC{"MAC Address : ", "MAC 주소        : "};
-constexpr CoreText PAGE_LABEL_IP{"IP Address  : ", "IP 주소         : "};
-constexpr CoreText PAGE_LABEL_MASK{"Subnet Mask : ", "서브넷 마스크   : "};
-constexpr CoreText PAGE_LABEL_GATEWAY{"Gateway     : ", "기본 게이트웨이 : "};
-constexpr CoreText PAGE_LABEL_PORT{"Port Number : ", "전송 포트 번호  : "};
+constexpr CoreText TEXT_PAGE_MAC{"MAC Address : ", "MAC 주소        : "};
+constexpr CoreText TEXT_PAGE_IP{"IP Address  : ", "IP 주소         : "};
+constexpr CoreText TEXT_PAGE_MASK{"Subnet Mask : ", "서브넷 마스크   : "};
+constexpr CoreText TEXT_PAGE_GATEWAY{"Gateway     : ", "기본 게이트웨이 : "};
+constexpr CoreText TEXT_PAGE_PORT{"Port Number : ", "전송 포트 번호  : "};
