@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <cstdlib>
 #include <functional>
 
 #include "app/config_dlg.h"
 #include "app/file_dialog.h"
 #include "app/password_prompt.h"
+#include "tests/app/test_language.h"
 
 namespace {
 
@@ -41,9 +41,7 @@ class PromptsTest : public QObject {
 };
 
 void PromptsTest::init() {
-  unsetenv("LC_ALL");
-  unsetenv("LC_CTYPE");
-  setenv("LANG", "en_US.UTF-8", 1);
+  ResetLanguage();
 }
 
 void PromptsTest::passwordIsMaskedAndAtMostTenBytes_data() {
