@@ -40,9 +40,7 @@ class PromptsTest : public QObject {
   void fileDialogOffersTheFiltersAndReturnsThePath();
 };
 
-void PromptsTest::init() {
-  ResetLanguage();
-}
+void PromptsTest::init() { ResetLanguage(); }
 
 void PromptsTest::passwordIsMaskedAndAtMostTenBytes_data() {
   QTest::addColumn<int>("codePage");
