@@ -57,10 +57,10 @@ function(netvora_qt_test name)
     set_tests_properties(${name} PROPERTIES LABELS gui ENVIRONMENT QT_QPA_PLATFORM=offscreen)
     return()
   endif()
-  # wine hands the program no variable that starts with QT_, but strips WINE off
-  # WINEQT_...; Qt's messages go to stderr instead of the debugger; a wine process that
-  # hangs is ended.
-  set(wine_qt_environment WINEQT_QPA_PLATFORM=offscreen WINEQT_FORCE_STDERR_LOGGING=1)
+  # wine hands the program no variable that starts with QT_, but hands WINEQT_X on as
+  # QT_X; Qt's messages go to stderr instead of the debugger; a test that hangs is ended.
+  set(wine_qt_environment QT_QPA_PLATFORM=offscreen WINEQT_QPA_PLATFORM=offscreen
+    WINEQT_FORCE_STDERR_LOGGING=1)
   set_tests_properties(${name} PROPERTIES LABELS gui TIMEOUT 300
     ENVIRONMENT "${wine_qt_environment};LANG=en_US.UTF-8")
   if(T_KOREAN_CASES)

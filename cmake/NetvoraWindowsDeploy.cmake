@@ -9,11 +9,17 @@ set(netvora_qt_plugins
   Qt6::QWindowsIntegrationPlugin:platforms
   Qt6::QWindowsVistaStylePlugin:styles)
 
+# The compiler's runtime DLLs: in its library folders (Debian's mingw-w64) or beside the
+# compiler (MinGW kits on Windows).
 set(netvora_runtime_dlls)
+get_filename_component(compiler_dir ${CMAKE_CXX_COMPILER} DIRECTORY)
 foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
     OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
+    set(path ${compiler_dir}/${dll})
+  endif()
+  if(NOT EXISTS "${path}")
     message(FATAL_ERROR "The compiler's runtime has no ${dll}")
   endif()
   get_filename_component(path "${path}" REALPATH)
