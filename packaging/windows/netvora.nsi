@@ -26,6 +26,7 @@ VIAddVersionKey /LANG=1033 "ProductName" "Netvora"
 VIAddVersionKey /LANG=1033 "FileDescription" "Netvora ${VERSION} setup"
 VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright 2026 The Netvora developers"
 
 Page directory
 Page instfiles
