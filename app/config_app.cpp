@@ -1,8 +1,8 @@
 #include "app/config_app.h"
 
 #include "app/config_dlg.h"
-#include "app/image_plugin_warm_up.h"
 #include "app/message_box.h"
+#include "app/startup/image_plugin_warm_up.h"
 #include "app/texts.h"
 #include "common/socket_port.h"
 

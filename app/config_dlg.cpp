@@ -12,10 +12,10 @@
 #include "app/dialog_units.h"
 #include "app/message_box.h"
 #include "app/status_words.h"
+#include "app/text_socket.h"
 #include "app/texts.h"
 #include "common/code_page.h"
 #include "controls/icon_resources.h"
-#include "operations/broadcast_socket.h"
 
 namespace {
 
@@ -419,8 +419,6 @@ void CConfigDlg::EmptyList(QListWidget* list) {
 
 void CConfigDlg::ReleaseSocket() {
   m_strSelEntry.clear();
-  m_strSendData.clear();
-  m_strRemoteAddr = QStringLiteral("255.255.255.255");
   UpdateData(false);
   m_pSocket->Close();
   m_pSocket.reset();

@@ -1,9 +1,8 @@
 // CConfigDlg: the main window. It owns the state every operation works on (the printer
 // table, the result rows, the settings being edited, the broadcast socket) and lays out
-// the controls of the configuration dialog in English or Korean. Its handlers are defined
-// beside their subsystems: the search and the result list, the selection, the search by
-// MAC address, saving and the firmware file in operations/; the firmware download and the
-// test print in tcp/. User-interface thread only.
+// the controls of the configuration dialog in English or Korean. Its handlers live in app/,
+// one file per operation (search.cpp, selection.cpp, mac_search.cpp, save_settings.cpp,
+// firmware_file.cpp, download_firmware.cpp, test_print.cpp). User-interface thread only.
 #pragma once
 
 #include <QCheckBox>
@@ -21,10 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "app/row_map.h"
+#include "app/text_socket.h"
 #include "controls/hover_button.h"
 #include "controls/ip_address_field.h"
 #include "controls/xp_group_box.h"
-#include "operations/row_map.h"
 #include "protocol/exchange.h"
 #include "protocol/settings_edit.h"
 #include "tcp/test_page.h"
@@ -33,10 +33,9 @@ constexpr int IDM_ABOUTBOX = 16;
 constexpr int MAC_PARTS = 6;       // the six bytes of a hardware address, one edit each
 constexpr int MAC_PART_CHARS = 2;  // characters of one part
 
-class CBroadcastSocket;
 struct TextInfo;
 
-class CConfigDlg : public QDialog {
+class CConfigDlg : public QDialog, private CTextSocketOwner {
   Q_OBJECT
 
  public:
@@ -58,6 +57,12 @@ class CConfigDlg : public QDialog {
   // The system command handler: IDM_ABOUTBOX runs the about box.
   void OnSysCommand(int command);
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
   // The members of the data exchange.
   QString m_strMac[MAC_PARTS];
   uint32_t m_nPort = 9100;
@@ -69,22 +74,13 @@ class CConfigDlg : public QDialog {
   QIcon m_hIcon;
   int m_nCodePage = 0;
 
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  void reject() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  // The socket hands its replies to OnTextInfo and OnTextSetAck and records their sender.
-  friend class CBroadcastSocket;
-
   void CreateControls();
   void OnInitDialog();
   void ApplyKoreanCaptions();
   // Accessible names, in the window's language, for controls without a caption.
   void NameUncaptionedControls();
   void EmptyList(QListWidget* list);
-  // Resets the socket's texts, loads the controls, then closes and deletes the socket.
+  // Clears the selected entry, loads the controls, then closes and deletes the socket.
   void ReleaseSocket();
   void FailValidation(QLineEdit* control, const QString& message);
   // Runs a blocking network call as RunBlockingCall does, with the wait cursor shown; a
@@ -92,7 +88,7 @@ class CConfigDlg : public QDialog {
   // waited in the queue.
   void RunBlocking(const std::function<void()>& work);
 
-  // Search and result list (operations/search.cpp).
+  // Search and result list (search.cpp).
   void StartSearch();
   int RunConfigSearch();
   void AddTextRow();
@@ -105,7 +101,7 @@ class CConfigDlg : public QDialog {
   // notification.
   void SelectResultRow(int row);
 
-  // Selection and display (operations/selection.cpp).
+  // Selection and display (selection.cpp).
   void SelectionChanged();
   void ShowTextRow();
   void DhcpToggled();
@@ -115,12 +111,12 @@ class CConfigDlg : public QDialog {
   void EnableAddressControls(bool enable);
   void ShowFirmwareGroup(bool show);
 
-  // Search by MAC address (operations/mac_search.cpp).
+  // Search by MAC address (mac_search.cpp).
   void MacSearchToggled();
   void MacPartChanged(int part);
   void ReadByMac();
 
-  // Save (operations/save_settings.cpp).
+  // Save (save_settings.cpp).
   void SaveSettings();
   void SaveTextRow(int row);
   void SaveConfigRow(int row);
@@ -135,11 +131,12 @@ class CConfigDlg : public QDialog {
   // After a failed write: the record's IP address and subnet mask back in their fields.
   void ShowRecordAddresses(const PrinterInfo& record);
 
-  // The firmware file (operations/firmware_file.cpp).
+  // The firmware file (firmware_file.cpp).
   void ChooseFirmwareFile();
   void RefuseFirmwareFile();
 
-  // The firmware download and the test print (tcp/).
+  // The firmware download and the test print (download_firmware.cpp, test_print.cpp,
+  // printer_address.cpp).
   void DownloadFirmware();
   void TestPrint();
   // The page's values for the selected row (for a configuration row, from its record, which
@@ -151,21 +148,19 @@ class CConfigDlg : public QDialog {
   // The message of a failed connect, in the window's language.
   void ShowConnectError(int code);
 
-  // The text-protocol socket (operations/broadcast_socket.cpp).
+  // The text-protocol socket (text_socket.cpp).
   void BroadcastTextSearch();
+  bool HoldsTextReplies() const override { return m_bBlocked; }
   // A TXT_INFO reply that passed the socket's checks: stored, listed and shown.
-  void OnTextInfo(const QString& reply);
+  void OnTextInfo(const QString& reply) override;
   // A TXT_SET_ACK: the save is confirmed, and the saved printer's row is replaced by one
   // built from the edited copy of its reply.
-  void OnTextSetAck();
-  void ReportSocketFailure(const char* format, int error);
+  void OnTextSetAck() override;
+  void ReportSocketFailure(const char* format, int error) override;
 
   // State the operations share.
   QString m_strEntryText;
   QString m_strSelEntry;
-  QString m_strSendData;
-  QString m_strRemoteAddr = QStringLiteral("255.255.255.255");
-  QString m_strFirmwareIp;
   std::unique_ptr<CBroadcastSocket> m_pSocket;
   RowMap m_rowMap;
   std::unique_ptr<PrinterInfo[]> m_pPrinters;

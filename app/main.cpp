@@ -2,7 +2,7 @@
 #include <QApplication>
 
 #include "app/config_app.h"
-#include "app/font_config_warm_up.h"
+#include "app/startup/font_config_warm_up.h"
 
 int main(int argc, char** argv) {
   WarmUp fontConfig = StartFontConfigWarmUp();  // beside the application object's construction

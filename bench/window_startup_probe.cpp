@@ -15,8 +15,8 @@
 
 #ifdef NETVORA_PROBE_MAIN_WINDOW
 #include "app/config_dlg.h"
-#include "app/font_config_warm_up.h"
-#include "app/image_plugin_warm_up.h"
+#include "app/startup/font_config_warm_up.h"
+#include "app/startup/image_plugin_warm_up.h"
 #endif
 
 int main(int argc, char** argv) {

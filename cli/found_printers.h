@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "operations/text_message.h"
 #include "protocol/printer_info.h"
+#include "textproto/text_message.h"
 
 struct FoundConfig {
   PrinterInfo record;

@@ -6,9 +6,9 @@
 #include "common/byte_reader.h"
 #include "common/clock.h"
 #include "common/mac_text.h"
-#include "operations/text_exchange.h"
 #include "protocol/settings_edit.h"
 #include "protocol/settings_write.h"
+#include "textproto/text_exchange.h"
 
 namespace {
 

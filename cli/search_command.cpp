@@ -9,9 +9,9 @@
 #include "cli/printer_rows.h"
 #include "common/clock.h"
 #include "common/mac_text.h"
-#include "operations/text_exchange.h"
-#include "operations/text_message.h"
 #include "protocol/discovery.h"
+#include "textproto/text_exchange.h"
+#include "textproto/text_message.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "common/byte_reader.h"
 #include "common/mac_text.h"
 #include "common/socket_port.h"
-#include "operations/text_message.h"
 #include "protocol/settings_edit.h"
 #include "tcp/test_page.h"
+#include "textproto/text_message.h"
 
 namespace {
 

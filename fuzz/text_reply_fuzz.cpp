@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "operations/text_message.h"
+#include "textproto/text_message.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "operations/text_message.h"
 #include "protocol/elements.h"
 #include "sim/config_service.h"
 #include "tcp/download_header.h"
+#include "textproto/text_message.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "netvora_version.h"
-#include "operations/text_exchange.h"
 #include "protocol/exchange.h"
 #include "sim/config_service.h"
 #include "sim/sim_options.h"
 #include "sim/tcp_services.h"
 #include "sim/text_service.h"
 #include "tcp/download_header.h"
+#include "textproto/text_exchange.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/socket_port.h"
-#include "operations/text_message.h"
 #include "sim/sim_printer.h"
+#include "textproto/text_message.h"
 
 // What a text printer with the fault hostile-text sends as its MAC characters (twelve) and
 // version ("M.mm" becomes the characters at positions 61, 62, 63 and 64): quotes, commas, a

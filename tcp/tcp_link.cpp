@@ -18,7 +18,6 @@ int CTcpLink::ConnectWithTimeout(const char* addressText, int port) {
   m_bStarted = true;
   m_socket = CreateTcpSocket();
   if (m_socket == INVALID_SOCKET_HANDLE) return Fail(TCP_ERR_SOCKET);
-  m_nPort = port;
   std::strncpy(m_szAddress, addressText, sizeof m_szAddress - 1);
   // Text that is no dotted address is refused as a failed connect before anything is
   // addressed (it would otherwise stand for the broadcast address).

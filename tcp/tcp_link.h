@@ -54,7 +54,6 @@ class CTcpLink {
 
   SocketHandle m_socket = INVALID_SOCKET_HANDLE;
   bool m_bStarted = false;  // holds a SocketStartup of its last connect
-  int m_nPort = 0;
   char m_szAddress[256] = {};
 };
 

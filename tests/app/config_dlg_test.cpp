@@ -125,12 +125,12 @@ void ConfigDlgTest::initialStateFollowsTheLanguage() {
   QCOMPARE(dialog.windowTitle(),
            korean ? QStringLiteral("탈보테크 TCP/IP 설정 유틸리티 2.10")
                   : QStringLiteral("TALVO TECH Ethernet(TCP/IP) Configuration Utility 2.10"));
-  QCOMPARE(dialog.m_nCodePage, korean ? 949 : 1252);
   auto* testPrint = dialog.findChild<CHoverButton*>(QStringLiteral("1027_test_print"));
   QCOMPARE(IconImage(testPrint->Icon(CHoverButton::ICON_IN)),
            IconImage(LoadIconResource(korean ? IDI_TEST_PRINT_KOREAN : IDI_TEST_PRINT)));
   QVERIFY(!dialog.findChild<QCheckBox*>(QStringLiteral("1028_dhcp"))->isChecked());
-  QCOMPARE(dialog.m_nPort, 9100u);
+  QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("1021_port"))->text(),
+           QStringLiteral("9100"));
   QCOMPARE(IconImage(dialog.windowIcon()), IconImage(LoadIconResource(IDR_MAINFRAME)));
 }
 
@@ -183,7 +183,8 @@ void ConfigDlgTest::closingValidatesThePort() {
     QVERIFY(m_messages.empty());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(!dialog.isVisible());
-    QCOMPARE(dialog.m_nPort, port.trimmed().toUInt());
+    dialog.UpdateData(false);  // the value the close stored, back in its field
+    QCOMPARE(edit->text(), port.trimmed());
     return;
   }
   QCOMPARE(int(m_messages.size()), 1);
@@ -192,7 +193,8 @@ void ConfigDlgTest::closingValidatesThePort() {
   QVERIFY(dialog.isVisible());
   QTRY_VERIFY(edit->hasFocus());
   QCOMPARE(edit->selectedText(), port);
-  QCOMPARE(dialog.m_nPort, 9100u);
+  dialog.UpdateData(false);  // the stored value is still the one before
+  QCOMPARE(edit->text(), QStringLiteral("9100"));
 }
 
 void ConfigDlgTest::longMacPartFailsTheSave() {
@@ -202,8 +204,9 @@ void ConfigDlgTest::longMacPartFailsTheSave() {
   QVERIFY(!dialog.UpdateData(true));
   QCOMPARE(int(m_messages.size()), 1);
   QCOMPARE(m_messages[0].text, QStringLiteral("2 이하의 문자를 입력하십시오."));
-  QCOMPARE(dialog.m_strMac[3], QString());  // the save stopped at the failing control
-  QCOMPARE(dialog.m_strMac[2], QStringLiteral("C2"));
+  dialog.UpdateData(false);           // the stored values back in their fields
+  QCOMPARE(part->text(), QString());  // the save stopped at the failing control
+  QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("1013_mac2"))->text(), QStringLiteral("C2"));
 }
 
 void ConfigDlgTest::enterAndEscapeDoNothing() {

@@ -1,6 +1,6 @@
 // The start-up's font-configuration warm-up: where Qt reads fontconfig, the configuration
 // and the font caches are loaded once Wait returns, and not before the warm-up starts.
-#include "app/font_config_warm_up.h"
+#include "app/startup/font_config_warm_up.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The start-up's image-plugin warm-up on the offscreen platform: it loads the plugins under
 // Fusion, on its own thread, and leaves other styles alone.
-#include "app/image_plugin_warm_up.h"
+#include "app/startup/image_plugin_warm_up.h"
 
 #include <QApplication>
 #include <QFile>

@@ -13,7 +13,7 @@
 #include "app/status_words.h"
 #include "common/byte_reader.h"
 #include "common/socket_port.h"
-#include "operations/text_message.h"
+#include "textproto/text_message.h"
 
 namespace {
 

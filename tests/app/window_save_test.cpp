@@ -14,10 +14,10 @@
 #include "app/status_words.h"
 #include "common/byte_reader.h"
 #include "common/socket_port.h"
-#include "operations/text_message.h"
 #include "protocol/config_header.h"
 #include "protocol/settings_write.h"
 #include "tests/app/window_fixture.h"
+#include "textproto/text_message.h"
 
 namespace {
 

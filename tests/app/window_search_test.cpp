@@ -23,8 +23,8 @@
 #include "common/checksum32.h"
 #include "common/socket_port.h"
 #include "controls/icon_resources.h"
-#include "operations/text_message.h"
 #include "tests/app/window_fixture.h"
+#include "textproto/text_message.h"
 
 namespace {
 
@@ -493,8 +493,9 @@ void WindowSearchTest::macPartsMoveTheFocus() {
   QTRY_VERIFY(parts[5]->hasFocus());
   QTest::keyClick(parts[5], Qt::Key_Backspace);
   QTRY_VERIFY(parts[4]->hasFocus());
-  QCOMPARE(window.dialog.m_strMac[3], QStringLiteral("AB"));
-  QCOMPARE(window.dialog.m_strMac[5], QString());
+  window.dialog.UpdateData(false);  // the stored parts back in their fields
+  QCOMPARE(parts[3]->text(), QStringLiteral("AB"));
+  QCOMPARE(parts[5]->text(), QString());
 
   QTest::mouseClick(byMac, Qt::LeftButton);
   QVERIFY(window.Button("1003_search")->isEnabled());

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "cli/csv.h"
-#include "operations/text_message.h"
 #include "sim/text_service.h"
 #include "tests/cli/cli_lab.h"
+#include "textproto/text_message.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include "cli/set_command.h"
 #include "cli/test_print_command.h"
 #include "common/socket_port.h"
-#include "operations/text_message.h"
 #include "protocol/config_header.h"
 #include "tcp/download_header.h"
+#include "textproto/text_message.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <future>
 #include <type_traits>
 
-#include "operations/text_exchange.h"
 #include "protocol/exchange.h"
 #include "sim/sim_options.h"
 #include "tcp/download_header.h"
+#include "textproto/text_exchange.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "operations/text_message.h"
+#include "textproto/text_message.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // configuration-protocol row hides them.
 #include "app/config_dlg.h"
 #include "common/byte_reader.h"
-#include "operations/text_message.h"
+#include "textproto/text_message.h"
 
 void CConfigDlg::SelectionChanged() {
   UpdateData(true);

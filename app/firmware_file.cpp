@@ -8,7 +8,7 @@
 #include "app/config_dlg.h"
 #include "app/file_dialog.h"
 #include "app/message_box.h"
-#include "operations/operation_texts.h"
+#include "app/operation_texts.h"
 #include "tcp/download_header.h"
 #include "tcp/firmware_download.h"
 #include "tcp/texts.h"

@@ -12,8 +12,7 @@ enum RowKind : uint8_t { ROW_TEXT = 0, ROW_CONFIG = 1 };
 
 struct RowEntry {
   RowKind kind;
-  uint8_t dhcp;  // text rows: 1 when the reply said DHCP is on (no operation reads it)
-  int index;     // ROW_CONFIG: position in the printer table; ROW_TEXT: in the reply store
+  int index;  // ROW_CONFIG: position in the printer table; ROW_TEXT: in the reply store
 };
 
 using RowMap = std::vector<RowEntry>;

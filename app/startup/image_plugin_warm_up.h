@@ -7,6 +7,6 @@
 // so nothing is loaded for them.
 #pragma once
 
-#include "app/warm_up.h"
+#include "app/startup/warm_up.h"
 
 WarmUp StartImagePluginWarmUp();

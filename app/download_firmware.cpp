@@ -14,7 +14,6 @@ void CConfigDlg::DownloadFirmware() {
   UpdateData(true);  // a validation failure has shown its message; the download goes on
   std::string address;
   if (!ReadPrinterAddress(m_ipFirmware, &address)) return;
-  m_strFirmwareIp = QString::fromStdString(address);
   const unsigned seed = MillisecondClock();
   DownloadResult result{};
   RunBlocking([&] {

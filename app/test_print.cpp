@@ -5,7 +5,7 @@
 #include "common/byte_reader.h"
 #include "common/code_page.h"
 #include "common/mac_text.h"
-#include "operations/text_message.h"
+#include "textproto/text_message.h"
 
 void CConfigDlg::TestPrint() {
   if (!UpdateData(true)) return;

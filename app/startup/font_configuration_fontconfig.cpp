@@ -1,6 +1,6 @@
 #include <fontconfig/fontconfig.h>
 
-#include "app/font_configuration.h"
+#include "app/startup/font_configuration.h"
 
 bool HasFontConfiguration() { return true; }
 

@@ -2,9 +2,9 @@
 // parts, the "Search using MAC Address" switch and Read.
 #include "app/config_dlg.h"
 #include "app/message_box.h"
+#include "app/operation_texts.h"
 #include "app/status_words.h"
 #include "common/clock.h"
-#include "operations/operation_texts.h"
 
 namespace {
 

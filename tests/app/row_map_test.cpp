@@ -1,11 +1,11 @@
 // The result list's row table: removing a text row keeps every other row pointing at its
 // own data.
-#include "operations/row_map.h"
+#include "app/row_map.h"
 
 #include <gtest/gtest.h>
 
 static bool operator==(const RowEntry& a, const RowEntry& b) {
-  return a.kind == b.kind && a.dhcp == b.dhcp && a.index == b.index;
+  return a.kind == b.kind && a.index == b.index;
 }
 
 namespace {
@@ -13,8 +13,7 @@ namespace {
 // Two configuration rows, then text rows whose replies sit in the store in the order
 // 0, 2, 1 (a saved printer's reply moves to the end of the store).
 RowMap MixedRows() {
-  return {
-      {ROW_CONFIG, 0, 0}, {ROW_CONFIG, 0, 1}, {ROW_TEXT, 1, 0}, {ROW_TEXT, 0, 2}, {ROW_TEXT, 0, 1}};
+  return {{ROW_CONFIG, 0}, {ROW_CONFIG, 1}, {ROW_TEXT, 0}, {ROW_TEXT, 2}, {ROW_TEXT, 1}};
 }
 
 }  // namespace
@@ -27,13 +26,13 @@ TEST(RowMap, RemovingATextRowRenumbersOnlyTheTextsBehindIt) {
   } rows[] = {
       {"first text row, store 0",
        2,
-       {{ROW_CONFIG, 0, 0}, {ROW_CONFIG, 0, 1}, {ROW_TEXT, 0, 1}, {ROW_TEXT, 0, 0}}},
+       {{ROW_CONFIG, 0}, {ROW_CONFIG, 1}, {ROW_TEXT, 1}, {ROW_TEXT, 0}}},
       {"middle text row, store 2",
        3,
-       {{ROW_CONFIG, 0, 0}, {ROW_CONFIG, 0, 1}, {ROW_TEXT, 1, 0}, {ROW_TEXT, 0, 1}}},
+       {{ROW_CONFIG, 0}, {ROW_CONFIG, 1}, {ROW_TEXT, 0}, {ROW_TEXT, 1}}},
       {"last text row, store 1",
        4,
-       {{ROW_CONFIG, 0, 0}, {ROW_CONFIG, 0, 1}, {ROW_TEXT, 1, 0}, {ROW_TEXT, 0, 1}}},
+       {{ROW_CONFIG, 0}, {ROW_CONFIG, 1}, {ROW_TEXT, 0}, {ROW_TEXT, 1}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -1,5 +1,5 @@
 // The text protocol's message: layout, field encodings, check digits and decoding.
-#include "operations/text_message.h"
+#include "textproto/text_message.h"
 
 #include <gtest/gtest.h>
 

@@ -8,16 +8,16 @@
 
 #include "app/config_dlg.h"
 #include "app/message_box.h"
+#include "app/operation_texts.h"
 #include "app/password_prompt.h"
 #include "app/progress_dlg.h"
 #include "app/status_words.h"
+#include "app/text_socket.h"
 #include "common/byte_reader.h"
 #include "common/clock.h"
 #include "common/mac_text.h"
-#include "operations/broadcast_socket.h"
-#include "operations/operation_texts.h"
-#include "operations/text_message.h"
 #include "protocol/settings_write.h"
+#include "textproto/text_message.h"
 
 void CConfigDlg::SaveSettings() {
   if (!UpdateData(true)) return;
@@ -51,10 +51,10 @@ void CConfigDlg::SaveTextRow(int row) {
   const QString stored = m_listReplies->item(m_rowMap[static_cast<size_t>(row)].index)->text();
   m_strEntryText =
       QString::fromStdString(EditStoredReply(stored.toLatin1().toStdString(), settings));
-  m_strSendData = QString::fromStdString(BuildTextSet(settings, MillisecondClock()));
-  m_pSocket->SetPending(m_strSendData.toLatin1(), SEND_MODE_SET);
+  const std::string request = BuildTextSet(settings, MillisecondClock());
+  m_pSocket->SetPending(QByteArray(request.data(), static_cast<int>(request.size())),
+                        SEND_MODE_SET);
   m_pSocket->SendPending();
-  m_strSendData.clear();
   g_bSaveDone = 0;
   RunModalStatus(MODE_SAVING);
   UpdateData(false);

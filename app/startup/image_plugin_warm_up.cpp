@@ -1,4 +1,4 @@
-#include "app/image_plugin_warm_up.h"
+#include "app/startup/image_plugin_warm_up.h"
 
 #include <QApplication>
 #include <QImageReader>

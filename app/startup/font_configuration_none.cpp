@@ -1,4 +1,4 @@
-#include "app/font_configuration.h"
+#include "app/startup/font_configuration.h"
 
 bool HasFontConfiguration() { return false; }
 

@@ -1,4 +1,4 @@
-#include "operations/row_map.h"
+#include "app/row_map.h"
 
 bool RemoveTextRowEntry(RowMap* map, size_t row) {
   if (row >= map->size() || (*map)[row].kind != ROW_TEXT) return false;

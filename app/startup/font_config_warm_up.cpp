@@ -1,6 +1,6 @@
-#include "app/font_config_warm_up.h"
+#include "app/startup/font_config_warm_up.h"
 
-#include "app/font_configuration.h"
+#include "app/startup/font_configuration.h"
 
 WarmUp StartFontConfigWarmUp() {
   if (!HasFontConfiguration()) return WarmUp();

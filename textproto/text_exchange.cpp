@@ -1,9 +1,9 @@
-#include "operations/text_exchange.h"
+#include "textproto/text_exchange.h"
 
 #include <algorithm>
 
 #include "common/clock.h"
-#include "operations/text_message.h"
+#include "textproto/text_message.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "common/clock.h"
 #include "common/mac_text.h"
 #include "controls/icon_resources.h"
-#include "operations/text_message.h"
 #include "protocol/discovery.h"
+#include "textproto/text_message.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ int CConfigDlg::RunConfigSearch() {
   }
   for (int i = 0; i < count; ++i) {
     AppendResultRow(QString::fromStdString(FormatMac(table[i].mac)),
-                    RowEntry{ROW_CONFIG, 0, g_nSyncRows});
+                    RowEntry{ROW_CONFIG, g_nSyncRows});
     ++g_nSyncRows;
   }
   SelectResultRow(0);
@@ -66,9 +66,8 @@ int CConfigDlg::RunConfigSearch() {
 void CConfigDlg::AddTextRow() {
   const TextInfo info = DecodeTextInfo(m_strSelEntry.toLatin1().toStdString());
   // The reply was just appended to the store: the row points at the store's last text.
-  AppendResultRow(
-      QString::fromStdString(info.macText),
-      RowEntry{ROW_TEXT, static_cast<uint8_t>(info.dhcp ? 1 : 0), m_listReplies->count() - 1});
+  AppendResultRow(QString::fromStdString(info.macText),
+                  RowEntry{ROW_TEXT, m_listReplies->count() - 1});
   ShowReplyFields(info);
   ++g_nAsyncRows;
   g_dwLastSearchTime = MillisecondClock();

@@ -8,6 +8,6 @@
 // there is no such configuration it starts nothing.
 #pragma once
 
-#include "app/warm_up.h"
+#include "app/startup/warm_up.h"
 
 WarmUp StartFontConfigWarmUp();

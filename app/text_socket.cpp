@@ -1,18 +1,17 @@
-#include "operations/broadcast_socket.h"
+#include "app/text_socket.h"
 
-#include <QHostAddress>
 #include <QSignalBlocker>
 #include <new>
 #include <string>
 
 #include "app/config_dlg.h"
 #include "app/message_box.h"
+#include "app/operation_texts.h"
 #include "app/status_words.h"
 #include "common/clock.h"
-#include "operations/operation_texts.h"
-#include "operations/text_message.h"
+#include "textproto/text_message.h"
 
-CBroadcastSocket::CBroadcastSocket(CConfigDlg* owner) : m_pOwner(owner) {
+CBroadcastSocket::CBroadcastSocket(CTextSocketOwner* owner) : m_pOwner(owner) {
   connect(this, &QUdpSocket::readyRead, this, &CBroadcastSocket::OnReceive);
 }
 
@@ -67,13 +66,11 @@ void CBroadcastSocket::SendPending() {
 void CBroadcastSocket::OnReceive() {
   // While a handler blocks, replies wait in the socket; the handler reads them once it has
   // returned.
-  if (m_pOwner->m_bBlocked) return;
+  if (m_pOwner->HoldsTextReplies()) return;
   QByteArray buffer(TEXT_RECEIVE_BUFFER_SIZE, Qt::Uninitialized);
   while (state() == QAbstractSocket::BoundState && hasPendingDatagrams()) {
-    QHostAddress sender;
-    const qint64 received = readDatagram(buffer.data(), buffer.size(), &sender);
+    const qint64 received = readDatagram(buffer.data(), buffer.size());
     if (received < 0) return;  // receive errors are ignored
-    m_pOwner->m_strRemoteAddr = sender.toString();
     if (received == 0) {
       Close();
       return;
@@ -106,7 +103,6 @@ void CConfigDlg::BroadcastTextSearch() {
   } else {
     request = BuildTextSearch(seed);
   }
-  m_strSendData = QString::fromLatin1(request.data(), static_cast<int>(request.size()));
 
   std::unique_ptr<CBroadcastSocket> socket(new (std::nothrow) CBroadcastSocket(this));
   if (!socket) {
@@ -121,7 +117,7 @@ void CConfigDlg::BroadcastTextSearch() {
   } else if (!EnableBroadcast(socket->Handle())) {
     failure = texts::SET_BROADCAST_FAILED;
     error = LastSocketError();
-  } else if (!ReadBroadcastOption(socket->Handle(), &broadcast) && broadcast == 0) {
+  } else if (!ReadBroadcastOption(socket->Handle(), &broadcast) || broadcast == 0) {
     failure = texts::GET_BROADCAST_FAILED;
     error = LastSocketError();
   }
@@ -131,9 +127,9 @@ void CConfigDlg::BroadcastTextSearch() {
     return;
   }
   m_pSocket = std::move(socket);
-  m_pSocket->SetPending(m_strSendData.toLatin1(), SEND_MODE_SEARCH);
+  m_pSocket->SetPending(QByteArray(request.data(), static_cast<int>(request.size())),
+                        SEND_MODE_SEARCH);
   m_pSocket->SendPending();
-  m_strSendData.clear();
 }
 
 void CConfigDlg::ReportSocketFailure(const char* format, int error) {
