@@ -58,15 +58,20 @@ function(netvora_qt_test name)
     return()
   endif()
   # wine hands the program no variable that starts with QT_, but hands WINEQT_X on as
-  # QT_X; Qt's messages go to stderr instead of the debugger; a test that hangs is ended.
+  # QT_X. The offscreen platform on Windows reads font files from a folder: the wine
+  # prefix's fonts (sans-serif faces, scripts/wine-env). Qt's messages go to stderr instead
+  # of the debugger; a test that hangs is ended. wine takes the system's code page from
+  # LC_ALL, even where this machine has no such locale.
   set(wine_qt_environment QT_QPA_PLATFORM=offscreen WINEQT_QPA_PLATFORM=offscreen
-    WINEQT_FORCE_STDERR_LOGGING=1)
+    WINEQT_QPA_FONTDIR=C:/windows/Fonts WINEQT_FORCE_STDERR_LOGGING=1)
   set_tests_properties(${name} PROPERTIES LABELS gui TIMEOUT 300
-    ENVIRONMENT "${wine_qt_environment};LANG=en_US.UTF-8")
+    ENVIRONMENT "${wine_qt_environment};LC_ALL=en_US.UTF-8")
   if(T_KOREAN_CASES)
+    # Every Korean case must run here: one that skips means the process is not Korean.
     add_test(NAME ${name}_korean COMMAND ${name} ${T_KOREAN_CASES})
     set_tests_properties(${name}_korean PROPERTIES LABELS gui TIMEOUT 300
-      ENVIRONMENT "${wine_qt_environment};LANG=ko_KR.UTF-8")
+      ENVIRONMENT "${wine_qt_environment};LC_ALL=ko_KR.UTF-8"
+      FAIL_REGULAR_EXPRESSION "SKIP   :")
   endif()
 endfunction()
 

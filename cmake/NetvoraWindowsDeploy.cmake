@@ -4,10 +4,10 @@
 # wine load exactly what is shipped); `cmake --install` puts them beside netvora.exe.
 
 set(netvora_qt_dlls Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
-# plugin target : folder beside the program
+# folder beside the program / plugin target
 set(netvora_qt_plugins
-  Qt6::QWindowsIntegrationPlugin:platforms
-  Qt6::QWindowsVistaStylePlugin:styles)
+  platforms/Qt6::QWindowsIntegrationPlugin
+  styles/Qt6::QWindowsVistaStylePlugin)
 
 # The compiler's runtime DLLs: in its library folders (Debian's mingw-w64) or beside the
 # compiler (MinGW kits on Windows).
@@ -36,10 +36,9 @@ function(netvora_copy_windows_runtime dir)
   endforeach()
   list(APPEND commands COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}/platforms ${dir}/styles
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${dlls} ${dir})
-  foreach(entry ${netvora_qt_plugins} Qt6::QOffscreenIntegrationPlugin:platforms)
-    string(REPLACE ":" ";" parts ${entry})
-    list(GET parts 0 target)
-    list(GET parts 1 folder)
+  foreach(entry ${netvora_qt_plugins} platforms/Qt6::QOffscreenIntegrationPlugin)
+    string(REGEX MATCH "^[^/]+" folder ${entry})
+    string(REGEX REPLACE "^[^/]+/" "" target ${entry})
     list(APPEND commands
       COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}> ${dir}/${folder})
   endforeach()
@@ -57,9 +56,8 @@ foreach(target ${netvora_qt_dlls})
   install(FILES $<TARGET_FILE:${target}> DESTINATION .)
 endforeach()
 foreach(entry ${netvora_qt_plugins})
-  string(REPLACE ":" ";" parts ${entry})
-  list(GET parts 0 target)
-  list(GET parts 1 folder)
+  string(REGEX MATCH "^[^/]+" folder ${entry})
+  string(REGEX REPLACE "^[^/]+/" "" target ${entry})
   install(FILES $<TARGET_FILE:${target}> DESTINATION ${folder})
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION . RENAME README.txt)

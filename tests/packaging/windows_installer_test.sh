@@ -20,6 +20,18 @@ fail() {
   exit 1
 }
 
+# A virtual screen for every wine process of the prefix: the first one starts wine's desktop
+# process, which draws every later window, so the screen must be there from the start.
+display=:$((90 + RANDOM % 400))
+Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+display_pid=$!
+export DISPLAY=$display
+for _ in $(seq 100); do
+  xwininfo -root >/dev/null 2>&1 && break
+  sleep 0.1
+done
+xwininfo -root >/dev/null 2>&1 || fail "no virtual screen $display"
+
 # shellcheck source=scripts/wine-env
 . scripts/wine-env "$work/wine"
 drive_c=$WINEPREFIX/drive_c
@@ -39,15 +51,7 @@ timeout 60 wine reg query "$uninstall_key" /v DisplayName >/dev/null 2>&1 || fai
 version=$(timeout 60 wine "$install_dir/netvora-cli.exe" --version | tr -d '\r')
 [[ "$version" == "netvora-cli "* ]] || fail "the installed netvora-cli.exe says: $version"
 
-# The installed window on a virtual screen, with the DLLs and plugins it was installed with.
-display=:$((90 + RANDOM % 400))
-Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
-display_pid=$!
-export DISPLAY=$display
-for _ in $(seq 100); do
-  xwininfo -root >/dev/null 2>&1 && break
-  sleep 0.1
-done
+# The installed window, with the DLLs and plugins it was installed with.
 wine "$install_dir/netvora.exe" >"$work/netvora.log" 2>&1 &
 title="TALVO TECH Ethernet(TCP/IP) Configuration Utility"
 shown=0
