@@ -43,8 +43,9 @@ endfunction()
 
 # netvora_qt_test(name SOURCES ... LIBS ... [KOREAN_CASES function[:row]...]): one Qt Test
 # executable on the offscreen platform, registered with CTest under the label gui. Where a
-# process's language is fixed at its start (Windows, the tests run under wine), the test
-# runs in English, and the KOREAN_CASES run again in a Korean process, as NAME_korean.
+# process's language is fixed at its start (Windows), the test runs in the system's
+# language; under wine it runs in English, and the KOREAN_CASES again in a Korean process,
+# as NAME_korean.
 function(netvora_qt_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;KOREAN_CASES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -66,8 +67,9 @@ function(netvora_qt_test name)
     WINEQT_QPA_FONTDIR=C:/windows/Fonts WINEQT_FORCE_STDERR_LOGGING=1)
   set_tests_properties(${name} PROPERTIES LABELS gui TIMEOUT 300
     ENVIRONMENT "${wine_qt_environment};LC_ALL=en_US.UTF-8")
-  if(T_KOREAN_CASES)
-    # Every Korean case must run here: one that skips means the process is not Korean.
+  if(T_KOREAN_CASES AND CMAKE_CROSSCOMPILING)
+    # Under wine. Every Korean case must run here: one that skips means the process is not
+    # Korean. (On Windows itself they run where the system's locale is Korean.)
     add_test(NAME ${name}_korean COMMAND ${name} ${T_KOREAN_CASES})
     set_tests_properties(${name}_korean PROPERTIES LABELS gui TIMEOUT 300
       ENVIRONMENT "${wine_qt_environment};LC_ALL=ko_KR.UTF-8"
