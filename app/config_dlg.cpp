@@ -147,8 +147,7 @@ bool IsEnterOrEscape(const QEvent* event) {
 
 CConfigDlg::CConfigDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
-      m_pPrinters(std::make_unique<PrinterInfo[]>(MAX_PRINTERS)) {
+                          Qt::WindowCloseButtonHint) {
   m_strMac[0] = QStringLiteral("44");
   m_strMac[1] = QStringLiteral("A8");
   m_strMac[2] = QStringLiteral("C2");
@@ -431,6 +430,7 @@ void CConfigDlg::CloseBroadcastSocket() {
   EmptyList(m_listResults);
   EmptyList(m_listReplies);
   m_rowMap.clear();  // the row table describes the list's rows, and there are none
+  m_textMacs.Clear();
 }
 
 void CConfigDlg::OnCancel() {

@@ -20,11 +20,14 @@
 #include <string>
 #include <vector>
 
+#include "app/broadcast_scope.h"
 #include "app/row_map.h"
 #include "app/text_socket.h"
+#include "common/filing_index.h"
 #include "controls/hover_button.h"
 #include "controls/ip_address_field.h"
 #include "controls/xp_group_box.h"
+#include "protocol/discovery.h"
 #include "protocol/exchange.h"
 #include "protocol/settings_edit.h"
 #include "tcp/test_page.h"
@@ -91,11 +94,13 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   // Search and result list (search.cpp).
   void StartSearch();
   int RunConfigSearch();
-  void AddTextRow();
+  // Lists the reply in m_strSelEntry, which came in on interface `interfaceIndex`.
+  void AddTextRow(uint32_t interfaceIndex);
   // Empties the row table, the row counters, the result list and the reply store.
   void ResetRows();
   // Shows a modeless status dialog in its searching mode; it ends itself.
   void ShowSearchStatus();
+  // Appends a row whose tooltip and accessible description name the interface of the entry.
   void AppendResultRow(const QString& text, const RowEntry& entry);
   // Selects a row of the result list as the operations do: without a selection-changed
   // notification.
@@ -103,6 +108,10 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
 
   // Selection and display (selection.cpp).
   void SelectionChanged();
+  // With no row listed: the address fields blank, the controls that need a printer disabled.
+  void ShowNoPrinter();
+  // The address fields, port, firmware IP, Open Firmware, Save and Test print.
+  void EnableSelectionControls(bool enable);
   void ShowTextRow();
   void DhcpToggled();
   // The fields that a text reply and its row share: addresses, port, DHCP, version.
@@ -122,7 +131,8 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   void SaveConfigRow(int row);
   // WritePrinterSettings on a copy of `record`, run as RunBlocking runs it; the record then
   // holds what the exchange left in it. Returns the exchange's result with its error code.
-  int WriteRecord(PrinterInfo* record, const uint8_t password[PASSWORD_SIZE], int* error);
+  int WriteRecord(PrinterInfo* record, const uint8_t password[PASSWORD_SIZE],
+                  const std::vector<DatagramRoute>& routes, int* error);
   // Runs a status dialog in `mode` (MODE_SAVING, MODE_FIRMWARE_DONE) until the user closes
   // it.
   void RunModalStatus(int mode);
@@ -133,6 +143,8 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
 
   // The firmware file (firmware_file.cpp).
   void ChooseFirmwareFile();
+  // Forgets the chosen file (its name, image and path; Firmware Update disabled), then says
+  // that the file cannot be opened.
   void RefuseFirmwareFile();
 
   // The firmware download and the test print (download_firmware.cpp, test_print.cpp,
@@ -151,8 +163,9 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   // The text-protocol socket (text_socket.cpp).
   void BroadcastTextSearch();
   bool HoldsTextReplies() const override { return m_bBlocked; }
-  // A TXT_INFO reply that passed the socket's checks: stored, listed and shown.
-  void OnTextInfo(const QString& reply) override;
+  // A TXT_INFO reply that passed the socket's checks: stored, listed and shown, unless its
+  // printer is listed already.
+  void OnTextInfo(const QString& reply, uint32_t interfaceIndex) override;
   // A TXT_SET_ACK: the save is confirmed, and the saved printer's row is replaced by one
   // built from the edited copy of its reply.
   void OnTextSetAck() override;
@@ -163,7 +176,9 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   QString m_strSelEntry;
   std::unique_ptr<CBroadcastSocket> m_pSocket;
   RowMap m_rowMap;
-  std::unique_ptr<PrinterInfo[]> m_pPrinters;
+  std::vector<FoundRecord> m_pPrinters;  // the configuration printers found, sorted by MAC
+  FilingIndex m_textMacs;                // the MAC texts of the listed text printers
+  BroadcastScope m_scope;                // the interfaces of the last Search or Read
   CTcpLink m_link;
   std::vector<uint8_t> m_fileImage;  // the accepted firmware file as read; its size is its length
   std::string m_szFilePath;          // that file's path, in the file system's encoding

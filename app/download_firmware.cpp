@@ -33,6 +33,7 @@ void CConfigDlg::DownloadFirmware() {
       RunModalStatus(MODE_FIRMWARE_DONE);
       break;
     case DownloadOutcome::kRefused:
+    case DownloadOutcome::kIncomplete:  // the printer cannot hold the image it was sent
       ShowMessageBox(this, QString::fromLatin1(TEXT_DOWNLOAD_REFUSED.In(false)),
                      QMessageBox::Warning);
       break;

@@ -1,7 +1,8 @@
 // The Open Firmware button: the user chooses an update file, whose path must name the
 // family ("QNEther_v") and "bin"; it is read whole, once, and kept with its path for the
 // Firmware Update button, which it enables. A file larger than a download can carry is
-// refused here, where the user chooses it.
+// refused here, where the user chooses it. After a refusal no file is chosen: the window
+// never shows one file while holding another for the download.
 #include <QFile>
 #include <algorithm>
 
@@ -55,6 +56,12 @@ void CConfigDlg::ChooseFirmwareFile() {
 }
 
 void CConfigDlg::RefuseFirmwareFile() {
+  m_strFirmwareFile.clear();
+  m_strTrace.clear();
+  m_fileImage = std::vector<uint8_t>();  // released, not only emptied
+  m_szFilePath.clear();
+  m_btnFirmwareUpdate->setEnabled(false);
+  UpdateData(false);
   ShowMessageBox(this, QString::fromLatin1(TEXT_CANNOT_OPEN_FILE.In(false)), QMessageBox::Critical,
                  QString::fromLatin1(texts::FIRMWARE_FILE_REFUSED_CAPTION));
 }

@@ -42,6 +42,7 @@ void CConfigDlg::MacPartChanged(int part) {
 
 void CConfigDlg::ReadByMac() {
   ResetRows();
+  ShowNoPrinter();
   for (const QString& part : m_strMac) {
     if (part.size() != MAC_PART_CHARS) {
       UpdateData(false);
@@ -52,6 +53,7 @@ void CConfigDlg::ReadByMac() {
   }
   g_bSearchDone = 0;
   ShowSearchStatus();
+  m_scope = ListBroadcastScope();
   BroadcastTextSearch();
   g_dwLastSearchTime = MillisecondClock();
   g_bSearchDone = 1;

@@ -13,6 +13,7 @@ enum RowKind : uint8_t { ROW_TEXT = 0, ROW_CONFIG = 1 };
 struct RowEntry {
   RowKind kind;
   int index;  // ROW_CONFIG: position in the printer table; ROW_TEXT: in the reply store
+  uint32_t interfaceIndex = 0;  // the interface the printer answered on; 0 when not known
 };
 
 using RowMap = std::vector<RowEntry>;

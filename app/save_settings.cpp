@@ -15,6 +15,7 @@
 #include "app/text_socket.h"
 #include "common/byte_reader.h"
 #include "common/clock.h"
+#include "common/host_address.h"
 #include "common/mac_text.h"
 #include "protocol/settings_write.h"
 #include "textproto/text_message.h"
@@ -47,6 +48,11 @@ void CConfigDlg::SaveTextRow(int row) {
   m_ipAddress->GetAddress(&settings.ipAddress);
   m_ipMask->GetAddress(&settings.subnetMask);
   m_ipGateway->GetAddress(&settings.gateway);
+  // The configuration rows' rule (ApplyNetworkSettings) holds here too, before anything goes.
+  if (CheckHostAddress(settings.ipAddress, settings.subnetMask) != AddressRule::kUsable) {
+    ShowMessageBox(this, QString::fromLatin1(MSG_WRONG_LOCAL_IP), QMessageBox::Warning);
+    return;
+  }
   // The reply as the printer will hold it once it acknowledges: its row is rebuilt from it.
   const QString stored = m_listReplies->item(m_rowMap[static_cast<size_t>(row)].index)->text();
   m_strEntryText =
@@ -61,7 +67,10 @@ void CConfigDlg::SaveTextRow(int row) {
 }
 
 void CConfigDlg::SaveConfigRow(int row) {
-  PrinterInfo& record = m_pPrinters[static_cast<size_t>(m_rowMap[static_cast<size_t>(row)].index)];
+  FoundRecord& printer = m_pPrinters[static_cast<size_t>(m_rowMap[static_cast<size_t>(row)].index)];
+  PrinterInfo& record = printer.info;
+  // The write goes out of the interface that the printer answered on.
+  const std::vector<DatagramRoute> routes = m_scope.RouteOutOf(printer.interfaceIndex);
   uint32_t ip = 0;
   uint32_t mask = 0;
   uint32_t gateway = 0;
@@ -77,7 +86,7 @@ void CConfigDlg::SaveConfigRow(int row) {
   const PrinterInfo edited = record;
   int error = 0;
   // The password the printer reported in its record.
-  bool saved = WriteRecord(&record, edited.password, &error) == 1;
+  bool saved = WriteRecord(&record, edited.password, routes, &error) == 1;
   if (!saved && error == SET_ERR_PASSWORD) {
     ShowWriteFailure(error);
     const std::optional<QByteArray> typed = AskPassword(this, m_nCodePage, PASSWORD_SIZE);
@@ -90,7 +99,7 @@ void CConfigDlg::SaveConfigRow(int row) {
     std::memcpy(retry.password, typed->constData(),
                 std::min<size_t>(static_cast<size_t>(typed->size()), PASSWORD_SIZE));
     record = retry;
-    saved = WriteRecord(&record, retry.password, &error) == 1;
+    saved = WriteRecord(&record, retry.password, routes, &error) == 1;
   }
   if (!saved) {
     ShowWriteFailure(error);
@@ -103,14 +112,14 @@ void CConfigDlg::SaveConfigRow(int row) {
 }
 
 int CConfigDlg::WriteRecord(PrinterInfo* record, const uint8_t password[PASSWORD_SIZE],
-                            int* error) {
+                            const std::vector<DatagramRoute>& routes, int* error) {
   // The worker writes copies; the window's own record changes once it has returned.
   PrinterInfo written = *record;
   uint8_t key[PASSWORD_SIZE];
   std::memcpy(key, password, PASSWORD_SIZE);
   int result = -1;
   int code = 0;
-  RunBlocking([&] { result = WritePrinterSettings(WRITE_MODE_BROADCAST, &written, key, &code); });
+  RunBlocking([&] { result = WritePrinterSettingsAlong(routes, &written, key, &code); });
   *record = written;
   *error = code;
   return result;

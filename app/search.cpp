@@ -1,24 +1,19 @@
-// The Search button and the result list: both printer families are asked; configuration
-// rows come first, sorted by MAC, and text rows follow as their replies arrive.
+// The Search button and the result list: both printer families are asked, out of every
+// interface; configuration rows come first, sorted by MAC, and text rows follow as their
+// replies arrive. Each row's tooltip names the interface its printer answered on.
 #include <QSignalBlocker>
-#include <cstdlib>
+#include <algorithm>
+#include <vector>
 
 #include "app/config_dlg.h"
 #include "app/progress_dlg.h"
 #include "app/status_words.h"
+#include "app/texts.h"
 #include "common/clock.h"
 #include "common/mac_text.h"
 #include "controls/icon_resources.h"
 #include "protocol/discovery.h"
 #include "textproto/text_message.h"
-
-namespace {
-
-int CompareMacEntries(const void* a, const void* b) {
-  return CompareMac(*static_cast<const PrinterInfo*>(a), *static_cast<const PrinterInfo*>(b));
-}
-
-}  // namespace
 
 void CConfigDlg::StartSearch() {
   ResetRows();
@@ -28,6 +23,7 @@ void CConfigDlg::StartSearch() {
   repaint();  // the busy icon shows before the blocking work starts
   g_bSearchDone = 0;
   ShowSearchStatus();
+  m_scope = ListBroadcastScope();
   BroadcastTextSearch();
   g_dwLastSearchTime = MillisecondClock();
   RunConfigSearch();
@@ -41,21 +37,25 @@ void CConfigDlg::StartSearch() {
 }
 
 int CConfigDlg::RunConfigSearch() {
-  PrinterInfo* table = m_pPrinters.get();
-  int count = 0;
+  const std::vector<DatagramRoute> routes = m_scope.Routes();
+  std::vector<FoundRecord> found;
   int error = 0;
   int result = -1;
-  RunBlocking([&] { result = SearchPrinters(SEARCH_MODE_BROADCAST, 0, table, &count, &error); });
-  if (result != 1) count = 0;  // a failed exchange found nothing
-  if (count >= 2) std::qsort(table, static_cast<size_t>(count), sizeof *table, CompareMacEntries);
+  RunBlocking([&] { result = SearchPrintersAlong(SEARCH_MODE_BROADCAST, routes, &found, &error); });
+  if (result != 1) found.clear();  // a failed exchange found nothing
+  // The exchange files each printer once, whichever interfaces it answered on.
+  std::sort(found.begin(), found.end(), [](const FoundRecord& a, const FoundRecord& b) {
+    return CompareMac(a.info, b.info) < 0;
+  });
+  m_pPrinters = std::move(found);
   UpdateData(false);
-  if (count <= 0) {
+  if (m_pPrinters.empty()) {
     g_nSyncRows = 0;
     return 0;
   }
-  for (int i = 0; i < count; ++i) {
-    AppendResultRow(QString::fromStdString(FormatMac(table[i].mac)),
-                    RowEntry{ROW_CONFIG, g_nSyncRows});
+  for (const FoundRecord& printer : m_pPrinters) {
+    AppendResultRow(QString::fromStdString(FormatMac(printer.info.mac)),
+                    RowEntry{ROW_CONFIG, g_nSyncRows, printer.interfaceIndex});
     ++g_nSyncRows;
   }
   SelectResultRow(0);
@@ -63,11 +63,11 @@ int CConfigDlg::RunConfigSearch() {
   return 0;
 }
 
-void CConfigDlg::AddTextRow() {
+void CConfigDlg::AddTextRow(uint32_t interfaceIndex) {
   const TextInfo info = DecodeTextInfo(m_strSelEntry.toLatin1().toStdString());
   // The reply was just appended to the store: the row points at the store's last text.
   AppendResultRow(QString::fromStdString(info.macText),
-                  RowEntry{ROW_TEXT, m_listReplies->count() - 1});
+                  RowEntry{ROW_TEXT, m_listReplies->count() - 1, interfaceIndex});
   ShowReplyFields(info);
   ++g_nAsyncRows;
   g_dwLastSearchTime = MillisecondClock();
@@ -82,6 +82,7 @@ void CConfigDlg::ResetRows() {
   EmptyList(m_listResults);
   // Text rows point into the reply store by position, so the store starts empty too.
   EmptyList(m_listReplies);
+  m_textMacs.Clear();
 }
 
 void CConfigDlg::ShowSearchStatus() {
@@ -91,7 +92,16 @@ void CConfigDlg::ShowSearchStatus() {
 
 void CConfigDlg::AppendResultRow(const QString& text, const RowEntry& entry) {
   const QSignalBlocker blocker(m_listResults);
-  m_listResults->addItem(text);
+  auto* item = new QListWidgetItem(text);
+  if (const NetInterface* via = m_scope.Find(entry.interfaceIndex)) {
+    char address[16];
+    FormatIpv4(via->address, address);
+    const QString where = TextFor(texts::ROW_INTERFACE, m_nCodePage)
+                              .arg(QString::fromStdString(via->name), QLatin1String(address));
+    item->setToolTip(where);
+    item->setData(Qt::AccessibleDescriptionRole, where);
+  }
+  m_listResults->addItem(item);
   m_rowMap.push_back(entry);
 }
 

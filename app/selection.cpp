@@ -8,12 +8,12 @@
 void CConfigDlg::SelectionChanged() {
   UpdateData(true);
   const int row = m_listResults->currentRow();
-  const bool hasRows = m_listResults->count() > 0;
-  for (QWidget* control :
-       std::initializer_list<QWidget*>{m_ipAddress, m_ipMask, m_ipGateway, m_editPort, m_ipFirmware,
-                                       m_btnOpenFirmware, m_btnSave, m_btnTestPrint}) {
-    control->setEnabled(hasRows);
+  if (m_listResults->count() == 0) {
+    ShowNoPrinter();
+    UpdateData(false);
+    return;
   }
+  EnableSelectionControls(true);
   if (row < 0 || static_cast<size_t>(row) >= m_rowMap.size()) {
     UpdateData(false);
     return;
@@ -25,7 +25,7 @@ void CConfigDlg::SelectionChanged() {
     m_checkSearchByMac->setEnabled(true);
     ShowTextRow();
   } else {
-    const PrinterInfo& record = m_pPrinters[static_cast<size_t>(entry.index)];
+    const PrinterInfo& record = m_pPrinters[static_cast<size_t>(entry.index)].info;
     m_ipAddress->SetAddress(NetworkToHost32(record.ipAddress));
     m_ipMask->SetAddress(NetworkToHost32(record.subnetMask));
     m_ipGateway->SetAddress(NetworkToHost32(record.gateway));
@@ -38,6 +38,22 @@ void CConfigDlg::SelectionChanged() {
     m_btnTestPrint->setEnabled(true);
   }
   UpdateData(false);
+}
+
+void CConfigDlg::ShowNoPrinter() {
+  EnableSelectionControls(false);
+  // No field may show a printer that is no longer listed.
+  for (CIpAddressField* field : {m_ipAddress, m_ipMask, m_ipGateway, m_ipFirmware}) {
+    field->ClearAddress();
+  }
+}
+
+void CConfigDlg::EnableSelectionControls(bool enable) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{m_ipAddress, m_ipMask, m_ipGateway, m_editPort, m_ipFirmware,
+                                       m_btnOpenFirmware, m_btnSave, m_btnTestPrint}) {
+    control->setEnabled(enable);
+  }
 }
 
 void CConfigDlg::ShowTextRow() {

@@ -35,7 +35,7 @@ bool CConfigDlg::TestPageValuesOfSelection(TestPageValues* values) {
   if (row < 0 || static_cast<size_t>(row) >= m_rowMap.size()) return false;
   const RowEntry& entry = m_rowMap[static_cast<size_t>(row)];
   if (entry.kind == ROW_CONFIG) {
-    const PrinterInfo& record = m_pPrinters[static_cast<size_t>(entry.index)];
+    const PrinterInfo& record = m_pPrinters[static_cast<size_t>(entry.index)].info;
     m_ipAddress->SetAddress(NetworkToHost32(record.ipAddress));
     m_ipMask->SetAddress(NetworkToHost32(record.subnetMask));
     m_ipGateway->SetAddress(NetworkToHost32(record.gateway));

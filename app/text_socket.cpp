@@ -1,15 +1,26 @@
 #include "app/text_socket.h"
 
+#include <QNetworkDatagram>
 #include <QSignalBlocker>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "app/config_dlg.h"
 #include "app/message_box.h"
 #include "app/operation_texts.h"
 #include "app/status_words.h"
+#include "common/answer_room.h"
 #include "common/clock.h"
 #include "textproto/text_message.h"
+
+namespace {
+
+// The receive buffer that holds a burst of ANSWER_BURST replies, as the system counts it.
+constexpr int TEXT_ANSWER_ROOM =
+    static_cast<int>(ANSWER_BURST * (TEXT_MESSAGE_SIZE + DATAGRAM_BOOKKEEPING));
+
+}  // namespace
 
 CBroadcastSocket::CBroadcastSocket(CTextSocketOwner* owner) : m_pOwner(owner) {
   connect(this, &QUdpSocket::readyRead, this, &CBroadcastSocket::OnReceive);
@@ -23,9 +34,18 @@ int CBroadcastSocket::Create(uint16_t port) {
     CloseSocket(socket);
     return error;
   }
+  // Without it the replies are listed all the same, only without their interface.
+  (void)EnableArrivalInterface(socket);
   if (!setSocketDescriptor(socket, QAbstractSocket::BoundState)) {
     CloseSocket(socket);
     return static_cast<int>(error());  // the toolkit refused the socket: its own error code
+  }
+  // Replies wait in the socket while a handler blocks: with hundreds of printers that is
+  // more than the system's default buffer holds. Where the system cuts the request to its
+  // cap (net.core.rmem_max on Linux), the core asks beyond it where the process may.
+  setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, TEXT_ANSWER_ROOM);
+  if (socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt() < TEXT_ANSWER_ROOM) {
+    (void)RequestReceiveBuffer(socket, TEXT_ANSWER_ROOM);  // a smaller buffer still serves
   }
   return 0;
 }
@@ -43,49 +63,60 @@ void CBroadcastSocket::SetPending(const QByteArray& message, int sendMode) {
   m_nSendMode = sendMode;
 }
 
+void CBroadcastSocket::SetRoutes(std::vector<DatagramRoute> routes) {
+  m_routes = std::move(routes);
+  if (m_routes.empty()) m_routes.push_back({LIMITED_BROADCAST_ADDRESS, NetInterface{}});
+}
+
 void CBroadcastSocket::SendPending() {
-  while (m_nSent < m_nToSend) {
-    const long sent = SendDatagram(
-        Handle(), reinterpret_cast<const uint8_t*>(m_strPending.constData()) + m_nSent,
-        static_cast<size_t>(m_nToSend - m_nSent), LIMITED_BROADCAST_ADDRESS, TEXT_PORT);
-    if (sent < 0) {
-      const int error = LastSocketError();
-      if (IsWouldBlock(error)) return;  // the rest stays pending until the next request
-      Close();
-      m_pOwner->ReportSocketFailure(texts::SOCKET_SEND_FAILED, error);
-      return;
+  if (m_nSent >= m_nToSend) return;
+  const auto* unsent = reinterpret_cast<const uint8_t*>(m_strPending.constData()) + m_nSent;
+  const size_t length = static_cast<size_t>(m_nToSend - m_nSent);
+  bool taken = false;
+  bool wouldBlock = false;
+  int failure = 0;
+  // One datagram out of each interface; one interface that fails leaves the others served.
+  for (const DatagramRoute& route : m_routes) {
+    if (SendDatagramAlong(Handle(), unsent, length, route, TEXT_PORT) >= 0) {
+      taken = true;
+      continue;
     }
-    m_nSent += static_cast<int>(sent);
-    if (m_nSent >= m_nToSend) {
-      m_nToSend = m_nSent = 0;
-      m_strPending.clear();
+    const int error = LastSocketError();
+    if (IsWouldBlock(error)) {
+      wouldBlock = true;
+    } else if (failure == 0) {
+      failure = error;
     }
   }
+  if (taken) {
+    m_nToSend = m_nSent = 0;
+    m_strPending.clear();
+    return;
+  }
+  if (wouldBlock) return;  // the text stays pending until the next request
+  Close();
+  m_pOwner->ReportSocketFailure(texts::SOCKET_SEND_FAILED, failure);
 }
 
 void CBroadcastSocket::OnReceive() {
   // While a handler blocks, replies wait in the socket; the handler reads them once it has
   // returned.
   if (m_pOwner->HoldsTextReplies()) return;
-  QByteArray buffer(TEXT_RECEIVE_BUFFER_SIZE, Qt::Uninitialized);
   while (state() == QAbstractSocket::BoundState && hasPendingDatagrams()) {
-    const qint64 received = readDatagram(buffer.data(), buffer.size());
-    if (received < 0) return;  // receive errors are ignored
-    if (received == 0) {
-      Close();
-      return;
-    }
-    // The reply is the text up to its first NUL; it must still hold a whole message.
-    const QByteArray text(
-        buffer.constData(),
-        static_cast<int>(qstrnlen(buffer.constData(), static_cast<uint>(received))));
-    if (!IsValidTextReply(reinterpret_cast<const uint8_t*>(text.constData()),
-                          static_cast<size_t>(text.size()))) {
-      continue;
-    }
+    const QNetworkDatagram datagram = receiveDatagram();
+    if (!datagram.isValid()) return;  // receive errors are ignored
+    const QByteArray bytes = datagram.data();
+    // The core's reading of a reply: the text up to its first NUL, checked whole. An empty
+    // datagram is a datagram like any other that is no reply.
+    const size_t length = AcceptTextReply(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                          static_cast<size_t>(bytes.size()));
+    if (length == 0) continue;
+    const QByteArray text = bytes.left(static_cast<int>(length));
     const std::string code = TextMessageCode(text.toStdString());
     if (code == TXT_INFO) {
-      m_pOwner->OnTextInfo(QString::fromLatin1(text));
+      const int arrival = datagram.interfaceIndex();
+      m_pOwner->OnTextInfo(QString::fromLatin1(text),
+                           arrival > 0 ? static_cast<uint32_t>(arrival) : 0);
     } else if (code == TXT_SET_ACK) {
       m_pOwner->OnTextSetAck();
     }
@@ -127,6 +158,7 @@ void CConfigDlg::BroadcastTextSearch() {
     return;
   }
   m_pSocket = std::move(socket);
+  m_pSocket->SetRoutes(m_scope.Routes());
   m_pSocket->SetPending(QByteArray(request.data(), static_cast<int>(request.size())),
                         SEND_MODE_SEARCH);
   m_pSocket->SendPending();
@@ -136,10 +168,17 @@ void CConfigDlg::ReportSocketFailure(const char* format, int error) {
   ShowMessageBox(this, QString::fromLatin1(format).arg(error), QMessageBox::Warning);
 }
 
-void CConfigDlg::OnTextInfo(const QString& reply) {
+void CConfigDlg::OnTextInfo(const QString& reply, uint32_t interfaceIndex) {
+  // Each printer is listed once, by its first reply, however often and on however many
+  // interfaces it answers.
+  const QByteArray text = reply.toLatin1();  // a whole message: at least 128 characters
+  if (!m_textMacs.File(MacTextKey(text.constData() + TXT_POS_MAC),
+                       static_cast<size_t>(m_listReplies->count()))) {
+    return;
+  }
   m_strSelEntry = reply;
   m_listReplies->addItem(reply);
-  AddTextRow();
+  AddTextRow(interfaceIndex);
   UpdateData(false);
 }
 
@@ -152,6 +191,7 @@ void CConfigDlg::OnTextSetAck() {
     return;
   }
   const int stored = m_rowMap[row].index;
+  const uint32_t interfaceIndex = m_rowMap[row].interfaceIndex;
   const std::string savedMac = DecodeTextInfo(m_strEntryText.toLatin1().toStdString()).macText;
   const std::string rowMac =
       DecodeTextInfo(m_listReplies->item(stored)->text().toLatin1().toStdString()).macText;
@@ -166,6 +206,6 @@ void CConfigDlg::OnTextSetAck() {
   --g_nAsyncRows;
   m_strSelEntry = m_strEntryText;
   m_listReplies->addItem(m_strSelEntry);
-  AddTextRow();
+  AddTextRow(interfaceIndex);
   UpdateData(false);
 }

@@ -47,6 +47,10 @@ constexpr BilingualText TEST_PRINT{"Test print", "테스트 인쇄"};
 // Accessible names of controls without a caption; %1 is the byte's number, 1 to 6.
 constexpr BilingualText RESULTS_NAME{"Printers found", "검색된 프린터"};
 constexpr BilingualText MAC_PART_NAME{"MAC address byte %1", "MAC 주소 %1번째 바이트"};
+// A result row's tooltip and accessible description: %1 is the name of the interface that
+// the printer answered on, %2 that interface's address.
+constexpr BilingualText ROW_INTERFACE{"Answered on interface %1 (%2)",
+                                      "인터페이스 %1 (%2)에서 응답함"};
 
 // The password prompt of a save that the printer refused; %1 is the largest length in bytes.
 constexpr BilingualText PASSWORD_CAPTION{"Printer password", "프린터 비밀번호"};

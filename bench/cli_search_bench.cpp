@@ -1,8 +1,11 @@
-// How long `netvora-cli search` takes with 300 configuration-protocol printers answering
-// (printer-sim in a namespace lab; run as root), beside its floor measured in the same run:
-// the moment the last answer reached the client's interface, plus the 2 s of quiet that end
-// every search. The time runs from starting the process to its end. Prints each run, then
-// the medians of the measured time, the floor and their ratio.
+// How `netvora-cli search` copes with a big site: 5,000 configuration-protocol and 5,000
+// text-protocol printers answering one search as one burst (printer-sim in a namespace lab;
+// run as root). For each run: the printers listed of those that answered, the wall time
+// from starting the process to its end beside its floor measured in the same run (the last
+// answer's arrival at the client's interface plus the quiet time that ends the search:
+// 2 s after the last configuration answer, 1.5 s after the last text answer), and the
+// process's peak memory. Five runs as the machine is, then five with the bench keeping
+// one core busy. Prints each run and the medians.
 //   netvora-cli-search-bench [RUNS]   (default 5)
 #include <arpa/inet.h>
 #include <linux/if_packet.h>
@@ -11,6 +14,7 @@
 #include <netinet/ip.h>
 #include <netinet/udp.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +31,8 @@
 #include "protocol/config_header.h"
 #include "protocol/discovery.h"
 #include "tests/net/sim_process.h"
+#include "textproto/text_exchange.h"
+#include "textproto/text_message.h"
 
 extern char** environ;
 
@@ -34,7 +40,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int PRINTERS = 300;
+constexpr int PRINTERS = 5000;  // of each family
 
 double Milliseconds(Clock::duration span) {
   return std::chrono::duration<double, std::milli>(span).count();
@@ -45,8 +51,8 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// Watches the client's interface and keeps the arrival time of the last configuration-
-// protocol answer (a UDP datagram from port 50005 coming in).
+// Watches the client's interface and keeps, for each family, the arrival time of its last
+// answer (a UDP datagram from port 50005 or 27700 coming in) and how many came.
 class AnswerWatch {
  public:
   // On the calling thread's namespace; false when the packet socket cannot be opened.
@@ -73,10 +79,17 @@ class AnswerWatch {
     if (m_socket >= 0) close(m_socket);
   }
   // Forgets earlier answers.
-  void Reset() { m_lastAnswer.store(Clock::time_point{}.time_since_epoch().count()); }
-  Clock::time_point LastAnswer() const {
-    return Clock::time_point(Clock::duration(m_lastAnswer.load()));
+  void Reset() {
+    for (Family& family : m_families) {
+      family.last.store(0);
+      family.count.store(0);
+    }
   }
+  // family 0: configuration protocol, 1: text protocol.
+  Clock::time_point LastAnswer(int family) const {
+    return Clock::time_point(Clock::duration(m_families[family].last.load()));
+  }
+  int Answers(int family) const { return m_families[family].count.load(); }
 
  private:
   void Watch() {
@@ -91,44 +104,138 @@ class AnswerWatch {
       const auto* ip = reinterpret_cast<const iphdr*>(packet);
       if (ip->protocol != IPPROTO_UDP) continue;
       const auto* udp = reinterpret_cast<const udphdr*>(packet + ip->ihl * 4);
-      if (ntohs(udp->source) != CONFIG_PORT) continue;
-      m_lastAnswer.store(Clock::now().time_since_epoch().count());
+      const uint16_t port = ntohs(udp->source);
+      if (port != CONFIG_PORT && port != TEXT_PORT) continue;
+      Family& family = m_families[port == CONFIG_PORT ? 0 : 1];
+      family.last.store(Clock::now().time_since_epoch().count());
+      ++family.count;
     }
   }
 
   int m_socket = -1;
   std::thread m_thread;
   std::atomic<bool> m_bStop{false};
-  std::atomic<Clock::rep> m_lastAnswer{0};
+  struct Family {
+    std::atomic<Clock::rep> last{0};
+    std::atomic<int> count{0};
+  };
+  Family m_families[2];
 };
 
-// Runs netvora-cli search in this thread's namespace; its exit status, with the number of
-// configuration printers it listed in *listed.
-int RunSearch(int* listed) {
+struct SearchRun {
+  int status = -1;
+  int configs = 0;  // CSV records of each family
+  int texts = 0;
+  long peakKb = 0;  // the process's peak resident memory
+  std::string err;
+};
+
+int CountLines(const std::string& text, const char* start) {
+  int count = 0;
+  const std::string needle = std::string("\n") + start;
+  for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
+    ++count;
+  return count;
+}
+
+// Runs netvora-cli search --csv in this thread's namespace.
+SearchRun RunSearch() {
+  SearchRun run;
   int output[2];
-  if (pipe(output) != 0) return -1;
+  int errors[2];
+  if (pipe(output) != 0 || pipe(errors) != 0) return run;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
   posix_spawn_file_actions_addclose(&actions, output[0]);
+  posix_spawn_file_actions_addclose(&actions, errors[0]);
   char program[] = NETVORA_CLI_PATH;
   char verb[] = "search";
-  char* argv[] = {program, verb, nullptr};
+  char csv[] = "--csv";
+  char* argv[] = {program, verb, csv, nullptr};
   pid_t child = 0;
   const int spawned = posix_spawn(&child, program, &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   close(output[1]);
+  close(errors[1]);
   std::string text;
-  char buffer[4096];
+  char buffer[65536];
   for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+  for (ssize_t got; (got = read(errors[0], buffer, sizeof buffer)) > 0;)
+    run.err.append(buffer, got);
   close(output[0]);
+  close(errors[0]);
   int status = -1;
-  if (spawned != 0 || waitpid(child, &status, 0) != child) return -1;
-  *listed = 0;
-  for (size_t at = text.find("config\n"); at != std::string::npos;
-       at = text.find("config\n", at + 1))
-    ++*listed;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  rusage usage{};
+  if (spawned != 0 || wait4(child, &status, 0, &usage) != child) return run;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.configs = CountLines(text, "config,");
+  run.texts = CountLines(text, "text,");
+  run.peakKb = usage.ru_maxrss;
+  return run;
+}
+
+// Keeps one core busy while it lives.
+class BusyCore {
+ public:
+  BusyCore()
+      : m_thread([this] {
+          volatile uint64_t spins = 0;
+          while (!m_bStop.load(std::memory_order_relaxed)) spins = spins + 1;
+        }) {}
+  ~BusyCore() {
+    m_bStop.store(true);
+    m_thread.join();
+  }
+
+ private:
+  std::atomic<bool> m_bStop{false};
+  std::thread m_thread;
+};
+
+struct Series {
+  std::vector<double> measured, floors, ratios, peaksMb;
+  bool allListed = true;
+};
+
+// One run: false when it failed.
+bool MeasureRun(AnswerWatch* watch, const char* load, int run, Series* series) {
+  watch->Reset();
+  const Clock::time_point start = Clock::now();
+  const SearchRun search = RunSearch();
+  const Clock::time_point end = Clock::now();
+  const Clock::time_point lastConfig = watch->LastAnswer(0);
+  const Clock::time_point lastText = watch->LastAnswer(1);
+  if (search.status != 0 || lastConfig < start || lastText < start) {
+    std::fprintf(stderr, "netvora-cli-search-bench: %s run %d: status %d, answers not seen\n%s",
+                 load, run, search.status, search.err.c_str());
+    return false;
+  }
+  const double floor = std::max(Milliseconds(lastConfig - start) + SEARCH_QUIET_MS,
+                                Milliseconds(lastText - start) + TEXT_SEARCH_QUIET_MS);
+  series->measured.push_back(Milliseconds(end - start));
+  series->floors.push_back(floor);
+  series->ratios.push_back(series->measured.back() / floor);
+  series->peaksMb.push_back(static_cast<double>(search.peakKb) / 1024);
+  series->allListed = series->allListed && search.configs == PRINTERS && search.texts == PRINTERS;
+  std::printf(
+      "%s run %d: listed %d of %d configuration printers (%d answers seen) and %d of %d text "
+      "printers (%d answers seen); search %.0f ms, floor %.0f ms, ratio %.3f; peak memory "
+      "%.1f MB%s%s\n",
+      load, run, search.configs, PRINTERS, watch->Answers(0), search.texts, PRINTERS,
+      watch->Answers(1), series->measured.back(), floor, series->ratios.back(),
+      series->peaksMb.back(), search.err.empty() ? "" : "; stderr: ", search.err.c_str());
+  std::fflush(stdout);
+  return true;
+}
+
+void PrintMedians(const char* load, int runs, const Series& series) {
+  std::printf(
+      "%s, median of %d runs: search %.0f ms, floor %.0f ms, ratio %.3f (goal: at most 1.05); "
+      "peak memory %.1f MB (goal: at most 64 MB); every printer listed in every run: %s\n",
+      load, runs, Median(series.measured), Median(series.floors), Median(series.ratios),
+      Median(series.peaksMb), series.allListed ? "yes" : "NO");
 }
 
 }  // namespace
@@ -141,37 +248,24 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "netvora-cli-search-bench: %s\n", why.c_str());
     return 2;
   }
-  const SimProcess sim(*lab, "--printers " + std::to_string(PRINTERS));
+  const std::string count = std::to_string(PRINTERS);
+  const SimProcess sim(*lab, "--printers " + count + " --text-printers " + count);
   AnswerWatch watch;
   if (!sim.Listening() || !lab->EnterClient() || !watch.Start(LAB_CLIENT_INTERFACE)) {
     std::fprintf(stderr, "netvora-cli-search-bench: the lab's simulator or watch did not start\n");
     return 2;
   }
-  std::vector<double> measured, floors, ratios;
+  Series idle, busy;
   for (int run = 1; run <= runs; ++run) {
-    watch.Reset();
-    int listed = 0;
-    const Clock::time_point start = Clock::now();
-    const int status = RunSearch(&listed);
-    const Clock::time_point end = Clock::now();
-    const Clock::time_point last = watch.LastAnswer();
-    if (status != 0 || last < start) {
-      std::fprintf(stderr, "netvora-cli-search-bench: run %d: status %d, no answer seen\n", run,
-                   status);
-      return 1;
-    }
-    const double lastAnswer = Milliseconds(last - start);
-    measured.push_back(Milliseconds(end - start));
-    floors.push_back(lastAnswer + SEARCH_QUIET_MS);
-    ratios.push_back(measured.back() / floors.back());
-    std::printf(
-        "run %d: netvora-cli search %.0f ms; floor %.0f ms (last answer after %.0f ms + %u ms "
-        "of quiet); ratio %.3f; %d configuration printers listed\n",
-        run, measured.back(), floors.back(), lastAnswer, SEARCH_QUIET_MS, ratios.back(), listed);
+    if (!MeasureRun(&watch, "as the machine is", run, &idle)) return 1;
   }
-  std::printf(
-      "median over %d runs, %d printers answering: measured %.0f ms, floor %.0f ms, ratio %.3f "
-      "(goal: at most 1.05)\n",
-      runs, PRINTERS, Median(measured), Median(floors), Median(ratios));
+  {
+    const BusyCore spinner;
+    for (int run = 1; run <= runs; ++run) {
+      if (!MeasureRun(&watch, "one core kept busy", run, &busy)) return 1;
+    }
+  }
+  PrintMedians("as the machine is", runs, idle);
+  PrintMedians("one core kept busy", runs, busy);
   return 0;
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -51,7 +52,10 @@ struct Model16Reply {
 Model16Reply FullModel16Reply() {
   Model16Reply reply;
   reply.datagram = BuildConfigReply(FullModel16Record(), OP_SEARCH, FLAG_REPLY, 0, SimFaults{});
-  reply.checkWord = DecodeConfigHeader(reply.datagram.data()).checkWord;
+  ByteReader reader(reply.datagram.data(), reply.datagram.size());
+  ConfigHeader header{};
+  if (!DecodeConfigHeader(&reader, &header)) std::abort();  // the simulator's reply is whole
+  reply.checkWord = header.checkWord;
   reply.payloadLength = reply.datagram.size() - CONFIG_HEADER_SIZE;
   return reply;
 }
@@ -136,7 +140,9 @@ BENCHMARK(BM_BuildSetRequestModel16);
 // taken, then enciphered.
 void BM_ReferenceBuildSetRequestModel16(benchmark::State& state) {
   std::vector<uint8_t> payload(MAX_RECORD_ENCODING);
-  payload.resize(EncodeRecord(FullModel16Record(), payload.data()));
+  ByteWriter out(payload.data(), payload.size());
+  if (!EncodeRecord(FullModel16Record(), &out)) std::abort();  // it fits MAX_RECORD_ENCODING
+  payload.resize(out.Written());
   std::vector<uint8_t> sent(payload.size());
   for (auto _ : state) {
     ReferenceCheckWords(payload.data(), payload.size(), true);

@@ -1,13 +1,19 @@
-// How long the window's search takes with 256 configuration-protocol printers and a few
-// text-protocol printers answering, in a namespace lab (root): from the Search click to
-// the handler's return with every configuration row listed, to the settled list (every
-// text row listed too), and to the status dialog closing. The exchange itself waits for
-// 2 s of quiet, the floor of every search. Prints one line per run, then the medians.
+// How long the window's search takes with many printers answering as one burst (default
+// 1,000 configuration-protocol printers and 4 text-protocol printers; arguments: RUNS,
+// configuration printers, text printers), in a namespace lab
+// (root): from the Search click to the handler's return with every configuration row
+// listed, to the settled list (every text row listed too), and to the status dialog
+// closing; and whether the window kept painting meanwhile: a timer asks for a repaint every
+// 20 ms, and the longest time between two paints of the window from the click to the
+// settled list is reported. The exchange itself waits for 2 s after the last new printer,
+// the floor of every search. Prints one line per run, then the medians.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -21,9 +27,10 @@
 
 namespace {
 
-constexpr int CONFIG_PRINTERS = 256;
-constexpr int TEXT_PRINTERS = 4;
-constexpr int WAIT_LIMIT_MS = 20000;
+constexpr int DEFAULT_CONFIG_PRINTERS = 1000;
+constexpr int DEFAULT_TEXT_PRINTERS = 4;
+constexpr int WAIT_LIMIT_MS = 30000;
+constexpr int REPAINT_ASK_MS = 20;
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -37,15 +44,44 @@ bool StatusShown(const CConfigDlg& dialog) {
   return false;
 }
 
+// The longest time between two paints of the watched widget (or from the start to the
+// first paint) since Start.
+class PaintGaps : public QObject {
+ public:
+  void Start() {
+    m_clock.start();
+    m_last = 0;
+    m_longest = 0;
+  }
+  double LongestMs() const { return std::max(m_longest, m_clock.nsecsElapsed() - m_last) / 1e6; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && m_clock.isValid()) {
+      const qint64 now = m_clock.nsecsElapsed();
+      m_longest = std::max(m_longest, now - m_last);
+      m_last = now;
+    }
+    return false;
+  }
+
+ private:
+  QElapsedTimer m_clock;
+  qint64 m_last = 0;
+  qint64 m_longest = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  std::vector<std::string> args = {"--printers", std::to_string(CONFIG_PRINTERS)};
-  for (int i = 1; i <= TEXT_PRINTERS; ++i) {
-    args.push_back("--text-printer");
-    args.push_back("mac=44A8C20000" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+  const int configPrinters = argc > 2 ? std::max(1, std::atoi(argv[2])) : DEFAULT_CONFIG_PRINTERS;
+  const int textPrinters = argc > 3 ? std::max(0, std::atoi(argv[3])) : DEFAULT_TEXT_PRINTERS;
+  std::vector<std::string> args = {"--printers", std::to_string(configPrinters)};
+  if (textPrinters > 0) {
+    args.push_back("--text-printers");
+    args.push_back(std::to_string(textPrinters));
   }
   std::string why;
   bool noLab = false;
@@ -62,22 +98,30 @@ int main(int argc, char** argv) {
   if (!QTest::qWaitForWindowExposed(&dialog)) return 1;
   auto* search = dialog.findChild<QPushButton*>(QStringLiteral("1003_search"));
   auto* results = dialog.findChild<QListWidget*>(QStringLiteral("1017_results"));
-  const int allRows = CONFIG_PRINTERS + TEXT_PRINTERS;
-  std::vector<double> returned, settled, closed;
+  PaintGaps gaps;
+  dialog.installEventFilter(&gaps);
+  QTimer repaint;
+  QObject::connect(&repaint, &QTimer::timeout, &dialog, [&] { dialog.update(); });
+  repaint.start(REPAINT_ASK_MS);
+  const int allRows = configPrinters + textPrinters;
+  std::vector<double> returned, settled, closed, gap;
   for (int run = 0; run < runs; ++run) {
     QElapsedTimer clock;
     clock.start();
+    gaps.Start();
     search->click();
     returned.push_back(clock.nsecsElapsed() / 1e6);
     const int configRows = results->count();
     if (!QTest::qWaitFor([&] { return results->count() == allRows; }, WAIT_LIMIT_MS)) break;
     settled.push_back(clock.nsecsElapsed() / 1e6);
+    gap.push_back(gaps.LongestMs());
     if (!QTest::qWaitFor([&] { return !StatusShown(dialog); }, WAIT_LIMIT_MS)) break;
     closed.push_back(clock.nsecsElapsed() / 1e6);
     std::printf(
         "run %d: %d configuration rows when the handler returned after %.0f ms; %d rows "
-        "settled after %.0f ms; status dialog closed after %.0f ms\n",
-        run + 1, configRows, returned.back(), allRows, settled.back(), closed.back());
+        "settled after %.0f ms; status dialog closed after %.0f ms; longest time without a "
+        "paint %.0f ms\n",
+        run + 1, configRows, returned.back(), allRows, settled.back(), closed.back(), gap.back());
   }
   if (closed.size() != static_cast<size_t>(runs)) {
     std::fprintf(stderr, "window-search-probe: the list did not settle (%d of %d rows)\n",
@@ -85,8 +129,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf(
-      "median over %d runs: handler returned %.0f ms, list settled %.0f ms, status "
-      "dialog closed %.0f ms (the exchange's quiet floor: 2000 ms)\n",
-      runs, Median(returned), Median(settled), Median(closed));
+      "median over %d runs with %d printers: handler returned %.0f ms, list settled %.0f ms, "
+      "status dialog closed %.0f ms, longest time without a paint %.0f ms (the exchange's "
+      "quiet floor: 2000 ms)\n",
+      runs, allRows, Median(returned), Median(settled), Median(closed), Median(gap));
   return 0;
 }

@@ -33,9 +33,7 @@ constexpr const char* APPLY_HELP =
     "  --json             one JSON object per row instead of a line\n"
     "  --interface NAME   broadcast out of this interface only (repeatable)\n"
     "  --log FILE         the change log (default:\n"
-    "                     $XDG_STATE_HOME/netvora/changes.jsonl)\n"
-    "Exit status: 0 every row changed or unchanged and verified, 1 any other ending, 2\n"
-    "bad usage, a plan refused by its checks (nothing sent), or a local failure.\n";
+    "                     $XDG_STATE_HOME/netvora/changes.jsonl)\n";
 
 // A plan row with the printer the search found for it (none when not found).
 struct Target {
@@ -139,6 +137,17 @@ bool Verified(const Target& target, const FoundPrinters& found, std::string* det
   return false;
 }
 
+// The change log's outcome of a row's write, as the search after the writes verified it:
+// "stored" only when the printer showed every planned value.
+std::string LoggedOutcome(const WriteResult& result, const RowReport& report,
+                          const std::string& detail) {
+  if (report.outcome == ROW_CHANGED) return "stored";
+  if (result.outcome == WriteOutcome::kRefused || result.outcome == WriteOutcome::kNoAnswer) {
+    return OutcomeWord(result);
+  }
+  return "not stored: " + detail;
+}
+
 std::string Joined(const std::vector<std::string>& messages) {
   std::string text;
   for (const std::string& message : messages) text += (text.empty() ? "" : " ") + message;
@@ -161,8 +170,11 @@ int RunApply(const std::vector<std::string>& args, std::ostream& out, std::ostre
                                     {"--log", OptionKind::kValue}},
                                    &options, &error, 1);
   if (parsed && options.Has("--help")) {
-    out << APPLY_HELP;
-    return EXIT_FOUND;
+    out << APPLY_HELP
+        << ExitStatusHelp(
+               "every row changed or unchanged and verified", "any other ending",
+               "bad usage, a plan refused by its checks (nothing sent), or a local failure");
+    return EXIT_OK;
   }
   if (parsed && options.positional.empty()) error = "the PLAN file is required";
   std::string text;
@@ -223,26 +235,28 @@ int RunApply(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
   if (dryRun) {
     for (const RowReport& report : reports) Print(report, json, out);
-    return EXIT_FOUND;
+    return EXIT_OK;
   }
 
-  // Writes, then one search for every verification.
+  // Writes, then one search for every verification, then the change log's lines.
   bool sent = false;
   bool localFailure = false;
-  const WriteLog writeLog{"apply", &log};
+  std::vector<std::optional<WriteResult>> results(targets.size());
   for (size_t i = 0; i < targets.size(); ++i) {
     const Target& target = targets[i];
     if (!target.Changes()) continue;
-    const WriteResult result = target.config
-                                   ? WriteConfigPrinter(scope, *target.config, target.after,
-                                                        target.row->change.password, writeLog)
-                                   : WriteTextPrinter(scope, *target.text, target.after, writeLog);
+    results[i] = target.config ? WriteConfigPrinter(scope, *target.config, target.after,
+                                                    target.row->change.password, "apply")
+                               : WriteTextPrinter(scope, *target.text, target.after, "apply");
+    const WriteResult& result = *results[i];
     RowReport& report = reports[i];
-    report.detail = Joined(result.messages);
+    // What a printer kept, the search after the writes tells.
+    if (result.outcome != WriteOutcome::kKept) report.detail = Joined(result.messages);
     switch (result.outcome) {
       case WriteOutcome::kStored:
+      case WriteOutcome::kKept:
       case WriteOutcome::kNoAnswer:
-        sent = true;  // an answer may be lost while the printer stored the settings
+        sent = true;  // an answer may be lost or wrong while the printer stored the settings
         break;
       case WriteOutcome::kRefused:
         sent = true;
@@ -260,6 +274,8 @@ int RunApply(const std::vector<std::string>& args, std::ostream& out, std::ostre
   FoundPrinters after;
   if (sent && !SearchAllPrinters(scope, nullptr, &after, err)) localFailure = true;
   bool allGood = true;
+  bool allLogged = true;
+  const WriteLog writeLog{"apply", &log};
   for (size_t i = 0; i < targets.size(); ++i) {
     RowReport& report = reports[i];
     const bool verifiable = report.outcome == ROW_CHANGED || report.outcome == ROW_UNCHANGED;
@@ -268,11 +284,21 @@ int RunApply(const std::vector<std::string>& args, std::ostream& out, std::ostre
       report.outcome = ROW_NOT_VERIFIED;
       report.detail += (report.detail.empty() ? "" : "; ") + detail;
     } else if (report.outcome == ROW_CHANGED) {
-      report.detail.clear();  // a lost answer that the search made good
+      report.detail.clear();  // a lost or wrong answer that the search made good
+    }
+    if (results[i] && results[i]->sent) {
+      allLogged =
+          LogWrite(writeLog, *results[i], LoggedOutcome(*results[i], report, detail)) && allLogged;
     }
     allGood = allGood && (report.outcome == ROW_CHANGED || report.outcome == ROW_UNCHANGED);
     Print(report, json, out);
   }
+  if (!allLogged) {
+    err << "netvora-cli apply: changes were sent to printers but not logged: cannot write the "
+           "change log "
+        << log.Path() << "\n";
+    allGood = false;
+  }
   if (localFailure) return EXIT_USAGE;
-  return allGood ? EXIT_FOUND : EXIT_NOT_FOUND;
+  return allGood ? EXIT_OK : EXIT_FAILED;
 }

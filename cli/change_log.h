@@ -16,7 +16,9 @@ struct ChangeRecord {
   std::string family;    // "config" or "text"
   PrinterValues before;  // as the search found them
   PrinterValues after;   // as the write asked for them
-  std::string outcome;   // "stored", "refused by the printer", "no answer" or "failed: ..."
+  // "stored" (the values read back match), "not stored: kept ...", "not verified: not
+  // found again", "refused by the printer" or "no answer"
+  std::string outcome;
 };
 
 // The log's place when --log names none: $XDG_STATE_HOME/netvora/changes.jsonl, else

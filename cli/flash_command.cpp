@@ -25,7 +25,8 @@ constexpr const char* FLASH_HELP =
     "most 8 at a time; with several printers each line starts with the printer's address,\n"
     "and a summary follows. The file's path must contain \"QNEther_v\" and \"bin\"; it may\n"
     "hold at most 1572864 bytes.\n"
-    "Exit status: 0 accepted by every printer, 1 refused or no answer, 2 bad usage.\n";
+    "A printer that stops taking the file for 10 seconds is given up. A download counts as\n"
+    "accepted only when the whole file went out and the printer answered ACK.\n";
 
 // One line for a step, or "" for a step that has nothing to say.
 std::string StepLine(DownloadStep step, long value) {
@@ -87,11 +88,18 @@ class Reporter {
 };
 
 // A body that did not go out whole: the printer cannot have the image the header announced.
-std::string IncompleteBodyText(long bytesSent) {
+std::string IncompleteBodyText(const DownloadResult& result) {
+  if (result.bodyStalled) {
+    return "netvora-cli: the printer stopped taking the firmware file after " +
+           std::to_string(result.bodyBytesSent) + " bytes";
+  }
+  if (!result.readyReplyValid) {
+    return "netvora-cli: the printer acknowledged a download whose firmware file it never got";
+  }
   return std::string("netvora-cli: the firmware file did not go out whole: ") +
-         (bytesSent < 0 ? "none of it was sent (it could not be read again, or the connection "
-                          "failed)"
-                        : "the printer took only " + std::to_string(bytesSent) + " bytes of it");
+         (result.bodyBytesSent < 0
+              ? "none of it was sent (it could not be read again, or the connection failed)"
+              : "the printer took only " + std::to_string(result.bodyBytesSent) + " bytes of it");
 }
 
 // One printer's download with its lines; the outcome.
@@ -101,14 +109,18 @@ DownloadOutcome Download(const std::string& address, const std::vector<uint8_t>&
   const DownloadResult result = RunFirmwareDownload(
       &link, address, image, path, seed,
       [&](DownloadStep step, long value) { report->Out(address, StepLine(step, value)); });
-  if (result.readyReplyValid && !result.bodyComplete) {
-    report->Err(address, IncompleteBodyText(result.bodyBytesSent));
-  }
   switch (result.outcome) {
     case DownloadOutcome::kAccepted:
       report->Out(address, TEXT_DOWNLOAD_COMPLETED.In(false));
       break;
     case DownloadOutcome::kRefused:
+      if (result.readyReplyValid && !result.bodyComplete) {
+        report->Err(address, IncompleteBodyText(result));
+      }
+      report->Err(address, TEXT_DOWNLOAD_REFUSED.In(false));
+      break;
+    case DownloadOutcome::kIncomplete:
+      report->Err(address, IncompleteBodyText(result));
       report->Err(address, TEXT_DOWNLOAD_REFUSED.In(false));
       break;
     case DownloadOutcome::kNoAnswer:
@@ -129,6 +141,8 @@ const char* OutcomeText(DownloadOutcome outcome) {
       return "accepted";
     case DownloadOutcome::kRefused:
       return "refused";
+    case DownloadOutcome::kIncomplete:
+      return "incomplete";
     case DownloadOutcome::kNoAnswer:
       return "no answer";
     case DownloadOutcome::kNotConnected:
@@ -149,8 +163,10 @@ int RunFlash(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return EXIT_USAGE;
   }
   if (options.Has("--help")) {
-    out << FLASH_HELP;
-    return EXIT_FOUND;
+    out << FLASH_HELP
+        << ExitStatusHelp("accepted by every printer", "refused, cut short or no answer",
+                          "bad usage");
+    return EXIT_OK;
   }
   const std::vector<std::string>& addresses = options.List("--ip");
   for (size_t i = 0; i < addresses.size(); ++i) {
@@ -217,5 +233,5 @@ int RunFlash(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     out << "\n";
   }
-  return accepted == addresses.size() ? EXIT_FOUND : EXIT_NOT_FOUND;
+  return accepted == addresses.size() ? EXIT_OK : EXIT_FAILED;
 }

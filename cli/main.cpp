@@ -43,14 +43,21 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty() || args[0] == "--help" || args[0] == "-h") {
     (args.empty() ? std::cerr : std::cout) << USAGE;
-    return args.empty() ? EXIT_USAGE : EXIT_FOUND;
+    return args.empty() ? EXIT_USAGE : EXIT_OK;
   }
   if (args[0] == "--version") {
     std::cout << "netvora-cli " NETVORA_VERSION "\n";
-    return EXIT_FOUND;
+    return EXIT_OK;
   }
   for (const Verb& verb : VERBS) {
     if (args[0] == verb.name) {
+      // A closed stream's number would go to the first socket, and lines meant for it to a
+      // printer: nothing is done then.
+      if (!StandardStreamsOpen()) {
+        std::cerr << "netvora-cli: cannot write the results: standard input, output or error "
+                     "is closed\n";
+        return EXIT_USAGE;
+      }
       // The sockets library is held for the whole run, as the window holds it for its own:
       // on Windows the text protocol's socket needs it.
       int socketError = 0;
@@ -59,9 +66,15 @@ int main(int argc, char** argv) {
                   << ")\n";
         return EXIT_USAGE;
       }
-      const int status =
+      int status =
           verb.run(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
       SocketCleanup();
+      // Results that did not reach standard output (a full disk, a closed stream) are lost:
+      // the run has failed, whatever it found.
+      if (!std::cout.flush()) {
+        std::cerr << "netvora-cli: cannot write the results to standard output\n";
+        status = EXIT_USAGE;
+      }
       return status;
     }
   }

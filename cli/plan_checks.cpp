@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "cli/printer_rows.h"
-#include "protocol/settings_write.h"
+#include "common/byte_reader.h"
+#include "common/host_address.h"
 #include "protocol/texts.h"
 
 namespace {
@@ -36,23 +37,28 @@ void CheckAddress(const PlannedPrinter& row, const std::vector<PlannedPrinter>& 
 
 // The checks of a row that changes its printer.
 void CheckChangedRow(const PlannedPrinter& row, std::vector<PlanFinding>* findings) {
-  PrinterInfo record{};
-  record.ipAddress = row.after.ip;
-  record.subnetMask = row.after.mask;
-  if (!IsUsableHostAddress(record)) {
-    findings->push_back({row.line, true,
-                         Dotted(row.after.ip) + " is not usable with mask " +
-                             Dotted(row.after.mask) + " (" + MSG_WRONG_LOCAL_IP + ")"});
-  }
-  const uint32_t mask = row.after.mask;
-  if (row.after.gateway != 0 && (row.after.gateway & mask) != (row.after.ip & mask)) {
-    findings->push_back({row.line, false,
-                         "gateway " + Dotted(row.after.gateway) + " is outside the subnet of " +
-                             Dotted(row.after.ip) + " with mask " + Dotted(mask)});
-  }
+  const std::string refusal = AddressRefusal(row.after);
+  if (!refusal.empty()) findings->push_back({row.line, true, refusal});
+  const std::string warning = GatewayWarning(row.after);
+  if (!warning.empty()) findings->push_back({row.line, false, warning});
 }
 
 }  // namespace
+
+std::string AddressRefusal(const PrinterValues& values) {
+  const AddressRule rule =
+      CheckHostAddress(NetworkToHost32(values.ip), NetworkToHost32(values.mask));
+  if (rule == AddressRule::kUsable) return "";
+  return Dotted(values.ip) + " is not usable with mask " + Dotted(values.mask) + ": " +
+         AddressRuleText(rule) + " (" + MSG_WRONG_LOCAL_IP + ")";
+}
+
+std::string GatewayWarning(const PrinterValues& values) {
+  const uint32_t mask = values.mask;
+  if (values.gateway == 0 || (values.gateway & mask) == (values.ip & mask)) return "";
+  return "gateway " + Dotted(values.gateway) + " is outside the subnet of " + Dotted(values.ip) +
+         " with mask " + Dotted(mask);
+}
 
 std::vector<PlanFinding> CheckPlan(const std::vector<PlannedPrinter>& planned,
                                    const std::vector<KeptPrinter>& kept) {

@@ -1,7 +1,7 @@
 // The checks a plan must pass once its printers have been found, before anything is
 // written: no two printers end up with one address, no address goes to a printer that
 // another found printer holds and keeps, no address that Save would refuse under its mask
-// (IsUsableHostAddress), no setting that the printer's family does not have; a gateway
+// (CheckHostAddress), no setting that the printer's family does not have; a gateway
 // outside the printer's subnet is only a warning. Pure; thread-safe.
 #pragma once
 
@@ -34,6 +34,12 @@ struct PlanFinding {
   bool refusal;  // false: a warning, the plan may go on
   std::string text;
 };
+
+// Why the values' address cannot be a printer's under their mask (CheckHostAddress), naming
+// the rule; "" when it can.
+std::string AddressRefusal(const PrinterValues& values);
+// The warning for a gateway outside the subnet of the values' address; "" for none.
+std::string GatewayWarning(const PrinterValues& values);
 
 // Every refusal and warning, in the order of the rows' lines. A pair of rows that give one
 // address to two printers is reported once, on the later line.

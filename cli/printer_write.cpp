@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "cli/plan_report.h"
 #include "common/byte_reader.h"
 #include "common/clock.h"
 #include "common/mac_text.h"
@@ -12,30 +13,41 @@
 
 namespace {
 
-// Appends the write's line when the request went out.
-void Log(const WriteLog& log, const std::string& mac, const char* family,
-         const PrinterValues& before, const PrinterValues& after, WriteResult* result) {
-  const WriteOutcome outcome = result->outcome;
-  if (outcome != WriteOutcome::kStored && outcome != WriteOutcome::kRefused &&
-      outcome != WriteOutcome::kNoAnswer) {
-    return;
-  }
-  if (!log.log->Append({log.verb, mac, family, before, after, OutcomeWord(outcome)})) {
-    result->messages.push_back("netvora-cli: cannot write the change log " + log.log->Path());
-  }
-}
-
 WriteResult Failed(int socketError, std::vector<std::string> messages) {
   messages.push_back("netvora-cli: " + SocketErrorText(socketError));
-  return {WriteOutcome::kFailed, std::move(messages), socketError, {}};
+  return {WriteOutcome::kFailed, std::move(messages), socketError, {}, false, {}, {}};
 }
 
 }  // namespace
 
-const char* OutcomeWord(WriteOutcome outcome) {
-  switch (outcome) {
+std::string KeptMessage(const char* verb, const std::string& kept) {
+  return "netvora-cli " + std::string(verb) +
+         (kept.empty() ? ": the printer acknowledged but was not found again; nothing is verified"
+                       : ": the printer answered but kept " + kept);
+}
+
+bool HoldsValues(const PrinterValues& wanted, const PrinterValues& now, std::string* kept) {
+  kept->clear();
+  for (const FieldChange& difference : ChangedFields(wanted, now)) {
+    *kept += (kept->empty() ? "" : ", ") + difference.field + " " + difference.after;
+  }
+  return kept->empty();
+}
+
+bool LogWrite(const WriteLog& log, const WriteResult& result, const std::string& outcome) {
+  ChangeRecord record = result.change;
+  record.verb = log.verb;
+  record.outcome = outcome;
+  return log.log->Append(record);
+}
+
+std::string OutcomeWord(const WriteResult& result) {
+  switch (result.outcome) {
     case WriteOutcome::kStored:
       return "stored";
+    case WriteOutcome::kKept:
+      return result.kept.empty() ? "not verified: not found again"
+                                 : "not stored: kept " + result.kept;
     case WriteOutcome::kRefused:
       return "refused by the printer";
     case WriteOutcome::kNoAnswer:
@@ -50,10 +62,10 @@ const char* OutcomeWord(WriteOutcome outcome) {
 
 WriteResult WriteConfigPrinter(const SendScope& scope, const FoundConfig& found,
                                const PrinterValues& wanted,
-                               const std::optional<std::string>& password, const WriteLog& log) {
+                               const std::optional<std::string>& password, const char* verb) {
   PrinterInfo record = found.record;
   if (!ApplyNetworkSettings(&record, {wanted.ip, wanted.mask, wanted.gateway, wanted.port})) {
-    return {WriteOutcome::kRejected, {MSG_WRONG_LOCAL_IP}, 0, {}};
+    return {WriteOutcome::kRejected, {MSG_WRONG_LOCAL_IP}, 0, {}, false, {}, {}};
   }
   uint8_t key[PASSWORD_SIZE] = {};
   if (password) {
@@ -65,8 +77,12 @@ WriteResult WriteConfigPrinter(const SendScope& scope, const FoundConfig& found,
   const int written = scope.Directed()
                           ? WritePrinterSettings(WRITE_MODE_DIRECTED, &record, key, &error)
                           : WritePrinterSettingsAlong(scope.Routes(), &record, key, &error);
-  WriteResult result{WriteOutcome::kStored, {}, 0, {}};
-  if (written == 1) {
+  WriteResult result{WriteOutcome::kStored, {}, 0, {}, true, {}, {}};
+  if (written == 1 && !HoldsValues(wanted, ValuesOf(record), &result.kept)) {
+    // The answer carries the printer's record as it now holds it.
+    result.outcome = WriteOutcome::kKept;
+    result.messages = {KeptMessage(verb, result.kept)};
+  } else if (written == 1) {
     result.stored.configs.push_back({record, found.interfaceName});
   } else if (error > 0) {
     // Positive codes are the local socket's errors; the negative ones the exchange's own.
@@ -77,12 +93,13 @@ WriteResult WriteConfigPrinter(const SendScope& scope, const FoundConfig& found,
                      : error == SET_ERR_NO_RESPONSE ? WriteOutcome::kNoAnswer
                                                     : WriteOutcome::kRejected;
   }
-  Log(log, FormatMac(found.record.mac), "config", ValuesOf(found.record), wanted, &result);
+  result.change = {verb, FormatMac(found.record.mac), "config", ValuesOf(found.record), wanted, ""};
+  result.change.outcome = OutcomeWord(result);
   return result;
 }
 
 WriteResult WriteTextPrinter(const SendScope& scope, const FoundText& found,
-                             const PrinterValues& wanted, const WriteLog& log) {
+                             const PrinterValues& wanted, const char* verb) {
   const TextInfo info = DecodeTextInfo(found.reply);
   const TextSettings settings{MacDigitsOf(info.macText),
                               NetworkToHost32(wanted.ip),
@@ -101,7 +118,7 @@ WriteResult WriteTextPrinter(const SendScope& scope, const FoundText& found,
       error == 0 && WaitForTextReply(socket, TXT_SET_ACK, TEXT_SET_ACK_WAIT_MS, &ack);
   CloseSocket(socket);
   if (error != 0) return Failed(error, {"Sever Socket failed to send: " + std::to_string(error)});
-  WriteResult result{WriteOutcome::kStored, {}, 0, {}};
+  WriteResult result{WriteOutcome::kStored, {}, 0, {}, true, {}, {}};
   if (acknowledged) {
     result.stored.texts.push_back({EditStoredReply(found.reply, settings), found.interfaceName});
   } else {
@@ -110,6 +127,6 @@ WriteResult WriteTextPrinter(const SendScope& scope, const FoundText& found,
   }
   PrinterValues after = wanted;
   after.dhcp = settings.dhcp;
-  Log(log, info.macText, "text", ValuesOf(info), after, &result);
+  result.change = {verb, info.macText, "text", ValuesOf(info), after, OutcomeWord(result)};
   return result;
 }

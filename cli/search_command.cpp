@@ -7,6 +7,7 @@
 #include "cli/exit_codes.h"
 #include "cli/option_parser.h"
 #include "cli/printer_rows.h"
+#include "common/answer_room.h"
 #include "common/clock.h"
 #include "common/mac_text.h"
 #include "protocol/discovery.h"
@@ -27,27 +28,39 @@ constexpr const char* SEARCH_HELP =
     "  --interface NAME   broadcast out of this interface only (repeatable; default:\n"
     "                     every interface that is up and can broadcast)\n"
     "  --to ADDRESS       ask this address instead of broadcasting: a printer, or a\n"
-    "                     subnet's broadcast address behind a router (repeatable)\n"
-    "Exit status: 0 printers found, 1 none found, 2 bad usage or local failure.\n";
+    "                     subnet's broadcast address behind a router (repeatable)\n";
+
+// Why a port of the tool is taken on a user's PC, as a second line after the system's reason.
+void SayWhyPortIsTaken(uint16_t port, int error, std::ostream& err) {
+  if (error != SOCKET_ERR_ADDRESS_IN_USE) return;
+  err << "netvora-cli: another program holds UDP port " << port
+      << ", most likely the Netvora window or a second netvora-cli: both use that port, so\n"
+         "only one of them can run at a time on one PC; close the other and try again\n";
+}
 
 struct ConfigSearch {
   int result;
   int error;
   std::vector<FoundRecord> records;
+  SearchLosses losses;
 };
 
-// The text replies, each printer once: the first reply of each MAC text wins.
-std::vector<FoundText> FirstReplyOfEach(const std::vector<TextReply>& replies,
-                                        const SendScope& scope) {
-  std::vector<FoundText> texts;
-  for (const TextReply& reply : replies) {
-    const std::string mac = DecodeTextInfo(reply.message).macText;
-    const bool listed = std::any_of(texts.begin(), texts.end(), [&](const FoundText& text) {
-      return SameMacText(DecodeTextInfo(text.reply).macText, mac);
-    });
-    if (!listed) texts.push_back({reply.message, scope.InterfaceName(reply.interfaceIndex)});
+// Says once per run when the system grants less receive buffer than a burst of
+// ANSWER_BURST answers needs, and every time the system reports answers it dropped.
+void ReportLosses(uint32_t answersHeld, uint32_t dropped, std::ostream& err) {
+  static bool roomReported = false;
+  if (answersHeld < ANSWER_BURST && !roomReported) {
+    roomReported = true;
+    err << "netvora-cli: the system grants receive buffers for " << answersHeld
+        << " answers at once, not " << ANSWER_BURST
+        << "; more printers answering together may be lost (run as root, or raise "
+           "net.core.rmem_max)\n";
   }
-  return texts;
+  if (dropped > 0) {
+    err << "netvora-cli: " << dropped
+        << " answers were lost: the system dropped them for want of receive buffer room; "
+           "the list is not complete\n";
+  }
 }
 
 }  // namespace
@@ -60,17 +73,20 @@ bool SearchAllPrinters(const SendScope& scope, const std::string* macDigits, Fou
     if (error == 0) error = LastSocketError();
     err << "netvora-cli: cannot use UDP port " << TEXT_PORT << ": " << SocketErrorText(error)
         << "\n";
+    SayWhyPortIsTaken(TEXT_PORT, error, err);
     CloseSocket(textSocket);
     return false;
   }
+  const uint32_t textHeld = ReserveAnswerRoom(textSocket, TEXT_MESSAGE_SIZE);
   const std::vector<DatagramRoute> routes = scope.Routes();
   std::atomic<bool> configRunning{macDigits == nullptr};
   std::future<ConfigSearch> config;
   if (macDigits == nullptr) {
     config = std::async(std::launch::async, [&] {
-      ConfigSearch search{0, 0, {}};
+      ConfigSearch search{0, 0, {}, {}};
       const int mode = scope.Directed() ? SEARCH_MODE_DIRECTED : SEARCH_MODE_BROADCAST;
-      search.result = SearchPrintersAlong(mode, routes, &search.records, &search.error);
+      search.result =
+          SearchPrintersAlong(mode, routes, &search.records, &search.losses, &search.error);
       configRunning.store(false);
       return search;
     });
@@ -81,11 +97,15 @@ bool SearchAllPrinters(const SendScope& scope, const std::string* macDigits, Fou
   error = SendTextMessageAlong(textSocket, request, routes);
   std::vector<TextReply> replies;
   if (error == 0) {
-    replies = CollectTextReplies(textSocket, TXT_INFO, TEXT_SEARCH_QUIET_MS,
+    replies = CollectTextReplies(textSocket, TXT_INFO, TEXT_SEARCH_QUIET_MS, TEXT_SEARCH_CEILING_MS,
                                  [&] { return configRunning.load(); });
   }
+  uint32_t textDropped = 0;
+  if (!ReadDroppedDatagrams(textSocket, &textDropped)) textDropped = 0;
   CloseSocket(textSocket);
-  const ConfigSearch configs = config.valid() ? config.get() : ConfigSearch{1, 0, {}};
+  ConfigSearch configs{1, 0, {}, {}};
+  configs.losses.answersHeld = ANSWER_BURST;  // no configuration search: nothing to say
+  if (config.valid()) configs = config.get();
   if (error != 0) {
     err << "netvora-cli: cannot send on UDP port " << TEXT_PORT << ": " << SocketErrorText(error)
         << "\n";
@@ -94,6 +114,7 @@ bool SearchAllPrinters(const SendScope& scope, const std::string* macDigits, Fou
   if (configs.result != 1) {
     err << "netvora-cli: cannot search on UDP port " << CONFIG_PORT << ": "
         << SocketErrorText(configs.error) << "\n";
+    SayWhyPortIsTaken(CONFIG_PORT, configs.error, err);
     return false;
   }
   found->configs.clear();
@@ -101,7 +122,12 @@ bool SearchAllPrinters(const SendScope& scope, const std::string* macDigits, Fou
     found->configs.push_back({record.info, scope.InterfaceName(record.interfaceIndex)});
   }
   SortByMac(&found->configs);
-  found->texts = FirstReplyOfEach(replies, scope);
+  found->texts.clear();
+  for (const TextReply& reply : replies) {
+    found->texts.push_back({reply.message, scope.InterfaceName(reply.interfaceIndex)});
+  }
+  ReportLosses(std::min(configs.losses.answersHeld, textHeld), configs.losses.dropped + textDropped,
+               err);
   return true;
 }
 
@@ -116,8 +142,9 @@ int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostr
                                     {"--to", OptionKind::kRepeatable}},
                                    &options, &error);
   if (parsed && options.Has("--help")) {
-    out << SEARCH_HELP;
-    return EXIT_FOUND;
+    out << SEARCH_HELP
+        << ExitStatusHelp("printers found", "none found", "bad usage or a local failure");
+    return EXIT_OK;
   }
   if (parsed && options.Has("--json") && options.Has("--csv")) {
     error = "--json and --csv do not go together";
@@ -148,7 +175,7 @@ int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
   if (found.Empty()) {
     err << "netvora-cli: no printer found\n";
-    return EXIT_NOT_FOUND;
+    return EXIT_FAILED;
   }
-  return EXIT_FOUND;
+  return EXIT_OK;
 }

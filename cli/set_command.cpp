@@ -3,6 +3,7 @@
 #include "cli/change_log.h"
 #include "cli/exit_codes.h"
 #include "cli/option_parser.h"
+#include "cli/plan_checks.h"
 #include "cli/printer_rows.h"
 #include "cli/printer_write.h"
 #include "cli/search_command.h"
@@ -28,7 +29,10 @@ constexpr const char* SET_HELP =
     "                     address) behind a router, without broadcasting (repeatable)\n"
     "  --log FILE         the change log (default:\n"
     "                     $XDG_STATE_HOME/netvora/changes.jsonl)\n"
-    "Exit status: 0 stored, 1 printer not found or refused, 2 bad usage or local failure.\n";
+    "The printer's answer (for a text-protocol printer, a search after its acknowledgement)\n"
+    "must show every value asked for: a printer that answers but keeps another value is a\n"
+    "failure. The address must be one a printer can hold (not 0.0.0.0, 127.x.x.x,\n"
+    "multicast, class E, the subnet's network or broadcast address; a contiguous mask).\n";
 
 bool ReadChange(const ParsedOptions& options, SettingsChange* change, std::string* error) {
   const auto value = [&](const char* name) -> const std::string* {
@@ -57,22 +61,63 @@ bool ReadChange(const ParsedOptions& options, SettingsChange* change, std::strin
          (!value("--dhcp") || ReadDhcpValue("--dhcp", *value("--dhcp"), &change->dhcp, error));
 }
 
-// The exit status of a write, after its messages.
-int Report(const WriteResult& result, std::ostream& out, std::ostream& err) {
+// The address check before anything is written: false after the refusal's message; a
+// gateway outside the subnet is only a warning.
+bool CheckWanted(const PrinterValues& wanted, std::ostream& err) {
+  const std::string refusal = AddressRefusal(wanted);
+  if (!refusal.empty()) {
+    err << "netvora-cli set: " << refusal << "; nothing was written\n";
+    return false;
+  }
+  const std::string warning = GatewayWarning(wanted);
+  if (!warning.empty()) err << "netvora-cli set: warning: " << warning << "\n";
+  return true;
+}
+
+// For a text printer, whose acknowledgement names no values: searches for it again and
+// turns an acknowledged write whose values the printer does not show into kKept.
+void VerifyTextWrite(const SendScope& scope, const uint8_t mac[6], const PrinterValues& wanted,
+                     WriteResult* result, std::ostream& err) {
+  if (result->outcome != WriteOutcome::kStored) return;
+  FoundPrinters again;
+  const FoundText* text =
+      SearchAllPrinters(scope, nullptr, &again, err) ? FindText(again, mac) : nullptr;
+  if (text != nullptr &&
+      HoldsValues(wanted, ValuesOf(DecodeTextInfo(text->reply)), &result->kept)) {
+    result->stored.texts = {*text};
+    return;
+  }
+  result->outcome = WriteOutcome::kKept;
+  result->messages = {KeptMessage("set", result->kept)};
+}
+
+// The exit status of a write, after its messages and its change-log line.
+int Report(const WriteResult& result, const WriteLog& log, std::ostream& out, std::ostream& err) {
   for (const std::string& message : result.messages) err << message << "\n";
+  int status = EXIT_USAGE;
   switch (result.outcome) {
     case WriteOutcome::kStored:
       out << MSG_SAVE_COMPLETED << "\n";
       PrintPrinterTable(result.stored, out);
-      return EXIT_FOUND;
+      status = EXIT_OK;
+      break;
+    case WriteOutcome::kKept:
     case WriteOutcome::kRefused:
     case WriteOutcome::kNoAnswer:
-      return EXIT_NOT_FOUND;
+      status = EXIT_FAILED;
+      break;
     case WriteOutcome::kRejected:
     case WriteOutcome::kFailed:
-      return EXIT_USAGE;
+      break;
   }
-  return EXIT_USAGE;
+  if (result.sent && !LogWrite(log, result, OutcomeWord(result))) {
+    // The printer may have changed; the record of it is lost.
+    err << "netvora-cli set: the change was sent to the printer but not logged: cannot write "
+           "the change log "
+        << log.log->Path() << "\n";
+    if (status == EXIT_OK) status = EXIT_FAILED;
+  }
+  return status;
 }
 
 }  // namespace
@@ -94,8 +139,12 @@ int RunSet(const std::vector<std::string>& args, std::ostream& out, std::ostream
                                     {"--log", OptionKind::kValue}},
                                    &options, &error);
   if (parsed && options.Has("--help")) {
-    out << SET_HELP;
-    return EXIT_FOUND;
+    out << SET_HELP
+        << ExitStatusHelp(
+               "stored and verified",
+               "printer not found, refused, kept other values, or the change was not logged",
+               "bad usage or a local failure");
+    return EXIT_OK;
   }
   SendScope scope;
   ChangeLog log;
@@ -117,7 +166,9 @@ int RunSet(const std::vector<std::string>& args, std::ostream& out, std::ostream
       return EXIT_USAGE;
     }
     const PrinterValues wanted = change.AppliedTo(ValuesOf(config->record));
-    return Report(WriteConfigPrinter(scope, *config, wanted, change.password, writeLog), out, err);
+    if (!CheckWanted(wanted, err)) return EXIT_USAGE;
+    return Report(WriteConfigPrinter(scope, *config, wanted, change.password, writeLog.verb),
+                  writeLog, out, err);
   }
   if (const FoundText* text = FindText(found, change.mac)) {
     if (change.password) {
@@ -125,8 +176,11 @@ int RunSet(const std::vector<std::string>& args, std::ostream& out, std::ostream
       return EXIT_USAGE;
     }
     const PrinterValues wanted = change.AppliedTo(ValuesOf(DecodeTextInfo(text->reply)));
-    return Report(WriteTextPrinter(scope, *text, wanted, writeLog), out, err);
+    if (!CheckWanted(wanted, err)) return EXIT_USAGE;
+    WriteResult result = WriteTextPrinter(scope, *text, wanted, writeLog.verb);
+    VerifyTextWrite(scope, change.mac, result.change.after, &result, err);
+    return Report(result, writeLog, out, err);
   }
   err << MSG_CANNOT_FIND_MAC << "\n";
-  return EXIT_NOT_FOUND;
+  return EXIT_FAILED;
 }

@@ -18,8 +18,7 @@ constexpr const char* TEST_PRINT_HELP =
     "Searches the local network and prints a test page with the network settings of the\n"
     "printer with that MAC address on its print port, then cuts the paper.\n"
     "  --korean           Korean labels (code page 949) instead of English\n"
-    "  --interface NAME   search out of this interface only (repeatable)\n"
-    "Exit status: 0 page sent, 1 printer not found or not reachable, 2 bad usage.\n";
+    "  --interface NAME   search out of this interface only (repeatable)\n";
 
 // The page's values for the printer with that MAC, from either family's answer.
 bool FindPageValues(const FoundPrinters& found, const uint8_t mac[6], TestPageValues* values) {
@@ -49,8 +48,9 @@ int RunTestPrint(const std::vector<std::string>& args, std::ostream& out, std::o
                                     {"--interface", OptionKind::kRepeatable}},
                                    &options, &error);
   if (parsed && options.Has("--help")) {
-    out << TEST_PRINT_HELP;
-    return EXIT_FOUND;
+    out << TEST_PRINT_HELP
+        << ExitStatusHelp("page sent", "printer not found or not reachable", "bad usage");
+    return EXIT_OK;
   }
   uint8_t mac[6];
   if (parsed && (!options.Has("--mac") || !ParseMac(options.values["--mac"], mac))) {
@@ -66,20 +66,25 @@ int RunTestPrint(const std::vector<std::string>& args, std::ostream& out, std::o
   TestPageValues values;
   if (!FindPageValues(found, mac, &values)) {
     err << MSG_CANNOT_FIND_MAC << "\n";
-    return EXIT_NOT_FOUND;
+    return EXIT_FAILED;
   }
   char address[16];
   FormatIpv4(HostToNetwork32(values.ipAddress), address);
   CTcpLink link;
   const int connected = link.ConnectWithTimeout(address, static_cast<int>(values.port));
   if (connected != TCP_OK) {
-    err << ConnectErrorText(connected, false) << " (" << address << ":" << values.port << ")\n";
-    return EXIT_NOT_FOUND;
+    // A refused connect shares the window's time-out code; here it says what happened.
+    err << (link.ConnectRefused() ? "netvora-cli: the printer refused the connection"
+                                  : ConnectErrorText(connected, false))
+        << " (" << address << ":" << values.port << ")\n";
+    return EXIT_FAILED;
   }
   if (!SendTestPage(&link, BuildTestPageLines(values, options.Has("--korean")))) {
-    err << "netvora-cli: the printer stopped taking the page\n";
-    return EXIT_NOT_FOUND;
+    err << "netvora-cli: the page did not reach the printer: it reset the connection or "
+           "stopped taking the page ("
+        << address << ":" << values.port << ")\n";
+    return EXIT_FAILED;
   }
   out << "test page sent to " << address << ":" << values.port << "\n";
-  return EXIT_FOUND;
+  return EXIT_OK;
 }

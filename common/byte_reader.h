@@ -23,6 +23,32 @@ class ByteReader {
     return true;
   }
 
+  // The reads below consume what they read. Each returns false, with the position and
+  // `*value` unchanged, when fewer bytes remain than it needs.
+  [[nodiscard]] bool ReadU8(uint8_t* value) {
+    if (!CanRead(1)) return false;
+    *value = m_pData[m_nPos++];
+    return true;
+  }
+  [[nodiscard]] bool ReadLe16(uint16_t* value);
+  [[nodiscard]] bool ReadLe32(uint32_t* value);
+  // Copies the next `count` bytes to `out` (room for `count`).
+  [[nodiscard]] bool ReadBytes(void* out, size_t count) {
+    const uint8_t* bytes = Peek(count);
+    if (bytes == nullptr) return false;
+    if (count > 0) std::memcpy(out, bytes, count);
+    m_nPos += count;
+    return true;
+  }
+  // Points `*view` at the next `count` bytes, inside the block, and steps over them.
+  [[nodiscard]] bool ReadView(size_t count, const uint8_t** view) {
+    const uint8_t* bytes = Peek(count);
+    if (bytes == nullptr) return false;
+    *view = bytes;
+    m_nPos += count;
+    return true;
+  }
+
  private:
   const uint8_t* m_pData;
   size_t m_nSize;
@@ -41,6 +67,21 @@ inline void StoreLe16(uint8_t* p, uint16_t v) {
 }
 inline void StoreLe32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+inline bool ByteReader::ReadLe16(uint16_t* value) {
+  const uint8_t* bytes = Peek(2);
+  if (bytes == nullptr) return false;
+  *value = LoadLe16(bytes);
+  m_nPos += 2;
+  return true;
+}
+inline bool ByteReader::ReadLe32(uint32_t* value) {
+  const uint8_t* bytes = Peek(4);
+  if (bytes == nullptr) return false;
+  *value = LoadLe32(bytes);
+  m_nPos += 4;
+  return true;
 }
 
 // Big-endian (network order) words, used to read IPv4 addresses as numbers.

@@ -1,6 +1,8 @@
 #include "common/socket_port.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <linux/sock_diag.h>
 #include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -13,6 +15,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstring>
 
 #include "common/clock.h"
@@ -63,6 +66,13 @@ int QueuedSendBytes(SocketHandle socket) {
 }
 
 }  // namespace
+
+bool StandardStreamsOpen() {
+  for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+    if (fcntl(descriptor, F_GETFD) == -1) return false;
+  }
+  return true;
+}
 
 bool SocketStartup(int /*major*/, int /*minor*/, int* error) {
   *error = 0;
@@ -158,6 +168,29 @@ bool SetReceiveBufferSize(SocketHandle socket, int bytes) {
   return setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes) == 0;
 }
 
+long RequestReceiveBuffer(SocketHandle socket, long bytes) {
+  const int asked = static_cast<int>(std::min<long>(bytes, INT_MAX / 2));
+  if (setsockopt(socket, SOL_SOCKET, SO_RCVBUFFORCE, &asked, sizeof asked) != 0 &&
+      setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &asked, sizeof asked) != 0) {
+    return -1;
+  }
+  int granted = 0;
+  socklen_t length = sizeof granted;
+  if (getsockopt(socket, SOL_SOCKET, SO_RCVBUF, &granted, &length) != 0) return -1;
+  return granted;
+}
+
+bool ReadDroppedDatagrams(SocketHandle socket, uint32_t* dropped) {
+  uint32_t memory[SK_MEMINFO_VARS] = {};
+  socklen_t length = sizeof memory;
+  if (getsockopt(socket, SOL_SOCKET, SO_MEMINFO, memory, &length) != 0 ||
+      length <= SK_MEMINFO_DROPS * sizeof memory[0]) {
+    return false;
+  }
+  *dropped = memory[SK_MEMINFO_DROPS];
+  return true;
+}
+
 bool SetResetOnClose(SocketHandle socket) {
   const linger abort{1, 0};
   return setsockopt(socket, SOL_SOCKET, SO_LINGER, &abort, sizeof abort) == 0;
@@ -219,6 +252,12 @@ int PendingSocketError(SocketHandle socket) {
   if (getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return errno;
   return error;
 }
+
+bool IsConnectionRefused(int error) { return error == ECONNREFUSED; }
+
+long UntakenSendBytes(SocketHandle socket) { return QueuedSendBytes(socket); }
+
+bool ShutdownSend(SocketHandle socket) { return shutdown(socket, SHUT_WR) == 0; }
 
 long SendStream(SocketHandle socket, const uint8_t* data, size_t length) {
   return static_cast<long>(send(socket, data, length, MSG_NOSIGNAL));

@@ -35,6 +35,12 @@ void SocketCleanup();
 // so that the balance of start-up and clean-up can be checked anywhere).
 int HeldSocketStartups();
 
+// Whether the standard input, output and error descriptors are open. Where sockets are
+// descriptors (POSIX), a socket made while one of them is closed takes its number, and text
+// meant for that stream would go to the peer: a program checks this before its first
+// socket. Always true on Windows, whose sockets are no descriptors.
+[[nodiscard]] bool StandardStreamsOpen();
+
 // The error code of the last failed socket call on this thread (WSAGetLastError / errno).
 [[nodiscard]] int LastSocketError();
 // The system's text for a socket error code ("Address already in use"), for messages: a
@@ -93,6 +99,15 @@ uint16_t LocalPort(SocketHandle socket);
 [[nodiscard]] bool SetReceiveTimeout(SocketHandle socket, uint32_t milliseconds);
 // SO_RCVBUF in bytes (the system raises a tiny value to its minimum); false when refused.
 [[nodiscard]] bool SetReceiveBufferSize(SocketHandle socket, int bytes);
+// Asks for a receive buffer of `bytes`: beyond the system's cap where the process may
+// (SO_RCVBUFFORCE on Linux, which needs CAP_NET_ADMIN), else SO_RCVBUF, which the system
+// may cut to its cap (net.core.rmem_max on Linux). Returns the size the system then reports
+// (getsockopt SO_RCVBUF; Linux reports twice what was asked, room for its bookkeeping), or
+// -1 when the option cannot be set or read.
+[[nodiscard]] long RequestReceiveBuffer(SocketHandle socket, long bytes);
+// Datagrams that the system dropped for this socket since it was made, for want of room in
+// its receive buffer (SO_MEMINFO on Linux); false where the system does not say (Windows).
+[[nodiscard]] bool ReadDroppedDatagrams(SocketHandle socket, uint32_t* dropped);
 // SO_LINGER on with time 0, so that closing the socket resets the connection instead of
 // ending it in order; false when refused.
 [[nodiscard]] bool SetResetOnClose(SocketHandle socket);
@@ -120,6 +135,16 @@ uint16_t LocalPort(SocketHandle socket);
 [[nodiscard]] bool IsTransientReceiveError(int error);
 // The socket's pending error (SO_ERROR): 0 when a connect attempt succeeded.
 [[nodiscard]] int PendingSocketError(SocketHandle socket);
+// Whether a connect attempt's error means that the peer refused it (ECONNREFUSED /
+// WSAECONNREFUSED): nothing listens on the port.
+[[nodiscard]] bool IsConnectionRefused(int error);
+// Bytes sent on the stream socket that the peer has not yet taken (on Linux SIOCOUTQ; on
+// Windows, where a send returns only once the network has its bytes, 0); -1 when the count
+// cannot be read.
+[[nodiscard]] long UntakenSendBytes(SocketHandle socket);
+// Ends the sending side of a stream socket in order (shutdown for sending), so that the
+// peer reads the end of the stream; false on failure.
+[[nodiscard]] bool ShutdownSend(SocketHandle socket);
 // One send() / recv() on a stream socket, flags 0 (no signal on a closed peer): the count,
 // or -1 (a receive time-out included); recv gives 0 when the peer has closed its side.
 [[nodiscard]] long SendStream(SocketHandle socket, const uint8_t* data, size_t length);

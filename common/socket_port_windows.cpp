@@ -185,6 +185,20 @@ bool SetReceiveBufferSize(SocketHandle socket, int bytes) {
                     sizeof bytes) == 0;
 }
 
+long RequestReceiveBuffer(SocketHandle socket, long bytes) {
+  const int asked = static_cast<int>(bytes < INT_MAX / 2 ? bytes : INT_MAX / 2);
+  int granted = 0;
+  int length = sizeof granted;
+  if (setsockopt(socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&asked),
+                 sizeof asked) != 0 ||
+      getsockopt(socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<char*>(&granted), &length) != 0) {
+    return -1;
+  }
+  return granted;
+}
+
+bool ReadDroppedDatagrams(SocketHandle /*socket*/, uint32_t* /*dropped*/) { return false; }
+
 bool SetResetOnClose(SocketHandle socket) {
   const linger abort{1, 0};
   return setsockopt(socket, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abort),
@@ -221,6 +235,14 @@ int PendingSocketError(SocketHandle socket) {
   }
   return error;
 }
+
+bool StandardStreamsOpen() { return true; }
+
+bool IsConnectionRefused(int error) { return error == WSAECONNREFUSED; }
+
+long UntakenSendBytes(SocketHandle /*socket*/) { return 0; }
+
+bool ShutdownSend(SocketHandle socket) { return shutdown(socket, SD_SEND) == 0; }
 
 long SendStream(SocketHandle socket, const uint8_t* data, size_t length) {
   // Windows raises no signal when the peer has closed: plain flags.

@@ -15,7 +15,9 @@ struct Encoding {
 
 // Encodes the record, decodes that into a fresh record and encodes it again.
 void RoundTrip(const PrinterInfo& record, PrinterInfo* decoded, Encoding* encoding) {
-  encoding->length = EncodeRecord(record, encoding->bytes);
+  ByteWriter out(encoding->bytes, sizeof encoding->bytes);
+  if (!EncodeRecord(record, &out)) std::abort();  // every record fits MAX_RECORD_ENCODING
+  encoding->length = out.Written();
   *decoded = PrinterInfo{};
   if (!DecodeElements(encoding->bytes, encoding->length, decoded)) std::abort();
 }

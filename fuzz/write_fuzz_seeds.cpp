@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,7 +55,9 @@ void WriteConfigSeeds(SeedWriter* seeds) {
     settings.password = "secret";
     const SimPrinter printer = MakeSimPrinter(settings);
     std::vector<uint8_t> elements(MAX_RECORD_ENCODING);
-    elements.resize(EncodeRecord(printer.record, elements.data()));
+    ByteWriter out(elements.data(), elements.size());
+    if (!EncodeRecord(printer.record, &out)) std::abort();  // every record fits
+    elements.resize(out.Written());
     const std::string name = "model" + std::to_string(model);
     seeds->Write("decode_elements", name, elements);
     for (uint8_t operation : {OP_SEARCH, OP_SEARCH_DIRECTED, OP_SET}) {

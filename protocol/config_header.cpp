@@ -2,28 +2,35 @@
 
 #include <cstring>
 
-#include "common/byte_reader.h"
-
-void EncodeConfigHeader(const ConfigHeader& header, uint8_t out[CONFIG_HEADER_SIZE]) {
-  std::memcpy(out, header.magic, 4);
-  out[4] = header.headerCode;
-  out[5] = header.flags;
-  out[6] = header.operation;
-  out[7] = header.status;
-  StoreLe16(out + 8, header.checkWord);
-  std::memcpy(out + 10, header.mac, MAC_SIZE);
-  std::memcpy(out + 16, header.reserved, sizeof header.reserved);
+ConfigHeader RequestHeader(uint8_t flags, uint8_t operation) {
+  ConfigHeader header{};
+  std::memcpy(header.magic, CONFIG_MAGIC, sizeof CONFIG_MAGIC);
+  header.headerCode = HEADER_CODE;
+  header.flags = static_cast<uint8_t>(flags | FLAG_REQUEST);
+  header.operation = operation;
+  return header;
 }
 
-ConfigHeader DecodeConfigHeader(const uint8_t in[CONFIG_HEADER_SIZE]) {
-  ConfigHeader header{};
-  std::memcpy(header.magic, in, 4);
-  header.headerCode = in[4];
-  header.flags = in[5];
-  header.operation = in[6];
-  header.status = in[7];
-  header.checkWord = LoadLe16(in + 8);
-  std::memcpy(header.mac, in + 10, MAC_SIZE);
-  std::memcpy(header.reserved, in + 16, sizeof header.reserved);
-  return header;
+bool EncodeConfigHeader(const ConfigHeader& header, ByteWriter* out) {
+  out->WriteBytes(header.magic, sizeof header.magic);
+  out->WriteU8(header.headerCode);
+  out->WriteU8(header.flags);
+  out->WriteU8(header.operation);
+  out->WriteU8(header.status);
+  out->WriteLe16(header.checkWord);
+  out->WriteBytes(header.mac, MAC_SIZE);
+  out->WriteBytes(header.reserved, sizeof header.reserved);
+  return !out->Failed();
+}
+
+bool DecodeConfigHeader(ByteReader* in, ConfigHeader* header) {
+  if (!in->CanRead(CONFIG_HEADER_SIZE)) return false;
+  ConfigHeader read{};
+  const bool whole = in->ReadBytes(read.magic, sizeof read.magic) && in->ReadU8(&read.headerCode) &&
+                     in->ReadU8(&read.flags) && in->ReadU8(&read.operation) &&
+                     in->ReadU8(&read.status) && in->ReadLe16(&read.checkWord) &&
+                     in->ReadBytes(read.mac, MAC_SIZE) &&
+                     in->ReadBytes(read.reserved, sizeof read.reserved);
+  if (whole) *header = read;
+  return whole;
 }

@@ -14,6 +14,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/byte_reader.h"
+#include "common/byte_writer.h"
+
 constexpr uint16_t CONFIG_PORT = 50005;
 constexpr uint8_t CONFIG_MAGIC[4] = {0x2A, 0x76, 0x4E, 0x01};
 constexpr uint8_t HEADER_CODE = 0x10;
@@ -42,7 +45,13 @@ struct ConfigHeader {
   uint8_t reserved[16];
 };
 
-// Writes the header's 32 wire bytes to `out`.
-void EncodeConfigHeader(const ConfigHeader& header, uint8_t out[CONFIG_HEADER_SIZE]);
-// Reads a header from 32 wire bytes.
-ConfigHeader DecodeConfigHeader(const uint8_t in[CONFIG_HEADER_SIZE]);
+// The header of a request: the magic, HEADER_CODE, `flags` with FLAG_REQUEST added and
+// `operation`; zero elsewhere (status, check word, hardware address).
+ConfigHeader RequestHeader(uint8_t flags, uint8_t operation);
+
+// Appends the header's 32 wire bytes to `out`. Returns false, with the writer failed, when
+// they do not fit.
+[[nodiscard]] bool EncodeConfigHeader(const ConfigHeader& header, ByteWriter* out);
+// Reads a header from the next 32 bytes of `in`. Returns false, `*header` unchanged, when
+// fewer remain.
+[[nodiscard]] bool DecodeConfigHeader(ByteReader* in, ConfigHeader* header);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <iterator>
-#include <memory>
+
+#include "common/clock.h"
 
 namespace {
 
@@ -11,16 +11,17 @@ bool IsSearchMode(int mode) {
   return mode == SEARCH_MODE_BROADCAST || mode == SEARCH_MODE_DIRECTED;
 }
 
-// The exchange of both entry points: the request along every route, then every reply filed
-// until SEARCH_QUIET_MS pass without one. `arrivals`[i] receives the interface that entry
-// i's reply came in on, when `reportArrival` asks the socket for it (0 otherwise). Returns
-// 1 with the context's table filed, or -1 with *error set.
+// The exchange of every entry point: the request along every route, then every reply
+// filed until no new printer has answered for SEARCH_QUIET_MS, or SEARCH_CEILING_MS after
+// the request. `arrivals`[i] receives the interface that entry i's reply came in on, when
+// `reportArrival` asks the socket for it (0 otherwise). Returns 1 with the context's table
+// filed and *losses set, or -1 with *error set.
 int RunSearch(int mode, const std::vector<DatagramRoute>& routes, bool reportArrival,
-              ExchangeContext* context, uint32_t arrivals[MAX_PRINTERS], int* error) {
-  const SocketHandle socket = OpenConfigSocket(error);
+              ExchangeContext* context, std::vector<uint32_t>* arrivals, SearchLosses* losses,
+              int* error) {
+  const SocketHandle socket = OpenCollectingSocket(error, &losses->answersHeld);
   if (socket == INVALID_SOCKET_HANDLE) return -1;
 
-  context->capacity = MAX_PRINTERS;
   context->operation = OP_SEARCH;
   if (mode == SEARCH_MODE_DIRECTED) {
     context->operation = OP_SEARCH_DIRECTED;
@@ -30,6 +31,7 @@ int RunSearch(int mode, const std::vector<DatagramRoute>& routes, bool reportArr
 
   int failure = 0;
   if (reportArrival && !EnableArrivalInterface(socket)) failure = LastSocketError();
+  const uint32_t requested = MillisecondClock();
   if (failure == 0) failure = SendRequestAlong(socket, *context, routes);
   if (failure != 0) {
     *error = failure;
@@ -39,16 +41,25 @@ int RunSearch(int mode, const std::vector<DatagramRoute>& routes, bool reportArr
   }
 
   uint8_t datagram[RECEIVE_BUFFER_SIZE];
-  while (WaitReadable(socket, SEARCH_QUIET_MS) == 1) {
+  uint32_t lastNew = MillisecondClock();
+  for (;;) {
+    const uint32_t now = MillisecondClock();
+    const uint32_t quiet = now - lastNew;
+    const uint32_t elapsed = now - requested;
+    if (quiet >= SEARCH_QUIET_MS || elapsed >= SEARCH_CEILING_MS) break;
+    if (WaitReadable(socket, std::min(SEARCH_QUIET_MS - quiet, SEARCH_CEILING_MS - elapsed)) != 1)
+      break;
     uint32_t source = 0;
     uint32_t arrival = 0;
     const long received = ReceiveDatagramOn(socket, datagram, sizeof datagram, &source, &arrival);
-    const int filed = context->resultCount;
-    ParseReply(context, source, datagram, received);
-    if (context->resultCount > filed) arrivals[filed] = arrival;
+    if (ParseReply(context, source, datagram, received)) {
+      arrivals->push_back(arrival);
+      lastNew = MillisecondClock();
+    }
     // A datagram too long for the buffer is dropped like any other that is not a reply.
     if (received == RECEIVE_FAILED) break;
   }
+  losses->dropsKnown = ReadDroppedDatagrams(socket, &losses->dropped);
   *error = 0;
   CloseSocket(socket);
   SocketCleanup();
@@ -58,43 +69,49 @@ int RunSearch(int mode, const std::vector<DatagramRoute>& routes, bool reportArr
 }  // namespace
 
 void BuildSearchRequest(ExchangeContext* context) {
-  ConfigHeader& header = context->request.header;
-  header = ConfigHeader{};
-  std::copy(std::begin(CONFIG_MAGIC), std::end(CONFIG_MAGIC), header.magic);
-  header.headerCode = HEADER_CODE;
-  header.flags = static_cast<uint8_t>(context->requestFlags | FLAG_REQUEST);
-  header.operation = context->operation;
-  EncodeConfigHeader(header, context->sendBuffer);
-  context->requestLength = CONFIG_HEADER_SIZE;
+  context->request.header = RequestHeader(context->requestFlags, context->operation);
+  ByteWriter out(context->sendBuffer, sizeof context->sendBuffer);
+  const bool fits = EncodeConfigHeader(context->request.header, &out);
+  context->requestLength = fits ? out.Written() : 0;
 }
 
-int SearchPrinters(int mode, uint32_t address, PrinterInfo table[MAX_PRINTERS], int* count,
-                   int* error) {
+int SearchPrinters(int mode, uint32_t address, std::vector<PrinterInfo>* table, int* error) {
   if (!IsSearchMode(mode)) {
     *error = EINVAL;
     return -1;
   }
-  auto context = std::make_unique<ExchangeContext>();
-  uint32_t arrivals[MAX_PRINTERS] = {};
+  ExchangeContext context;
+  std::vector<uint32_t> arrivals;
+  SearchLosses losses;
   const uint32_t destination = mode == SEARCH_MODE_DIRECTED ? address : LIMITED_BROADCAST_ADDRESS;
-  if (RunSearch(mode, {{destination, {}}}, false, context.get(), arrivals, error) != 1) return -1;
-  for (int i = 0; i < MAX_PRINTERS; ++i) table[i] = context->results[i].info;
-  *count = context->resultCount;
+  if (RunSearch(mode, {{destination, {}}}, false, &context, &arrivals, &losses, error) != 1)
+    return -1;
+  table->clear();
+  table->reserve(context.results.size());
+  for (const ExchangeRecord& record : context.results) table->push_back(record.info);
+  return 1;
+}
+
+int SearchPrintersAlong(int mode, const std::vector<DatagramRoute>& routes,
+                        std::vector<FoundRecord>* found, SearchLosses* losses, int* error) {
+  if (!IsSearchMode(mode) || routes.empty()) {
+    *error = EINVAL;
+    return -1;
+  }
+  ExchangeContext context;
+  std::vector<uint32_t> arrivals;
+  SearchLosses ran;
+  if (RunSearch(mode, routes, true, &context, &arrivals, &ran, error) != 1) return -1;
+  found->clear();
+  found->reserve(context.results.size());
+  for (size_t i = 0; i < context.results.size(); ++i) {
+    found->push_back({context.results[i].info, arrivals[i]});
+  }
+  if (losses != nullptr) *losses = ran;
   return 1;
 }
 
 int SearchPrintersAlong(int mode, const std::vector<DatagramRoute>& routes,
                         std::vector<FoundRecord>* found, int* error) {
-  if (!IsSearchMode(mode) || routes.empty()) {
-    *error = EINVAL;
-    return -1;
-  }
-  auto context = std::make_unique<ExchangeContext>();
-  uint32_t arrivals[MAX_PRINTERS] = {};
-  if (RunSearch(mode, routes, true, context.get(), arrivals, error) != 1) return -1;
-  found->clear();
-  for (int i = 0; i < context->resultCount; ++i) {
-    found->push_back({context->results[i].info, arrivals[i]});
-  }
-  return 1;
+  return SearchPrintersAlong(mode, routes, found, nullptr, error);
 }

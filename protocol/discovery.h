@@ -1,6 +1,7 @@
 // SearchPrinters: finds the configuration-protocol printers on the local network by a
-// broadcast (or directed) search on UDP port 50005. Blocks the calling thread until the
-// network has been quiet for 2 seconds. Thread-compatible: one exchange binds the port.
+// broadcast (or directed) search on UDP port 50005. Blocks the calling thread until no new
+// printer has answered for 2 seconds, or 10 seconds after the request at the latest.
+// Thread-compatible: one exchange binds the port.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,12 @@
 
 constexpr int SEARCH_MODE_BROADCAST = 0;
 constexpr int SEARCH_MODE_DIRECTED = 1;
+// A search ends when no new printer has answered for SEARCH_QUIET_MS: repeated answers,
+// answers that fail the checks and stray datagrams do not prolong it. It ends at the latest
+// SEARCH_CEILING_MS after its request, with what it has filed; 10,000 printers answering
+// within 2 s are all filed well before.
 constexpr uint32_t SEARCH_QUIET_MS = 2000;
+constexpr uint32_t SEARCH_CEILING_MS = 10000;
 
 // A printer that a search found, with the interface its first reply came in on.
 struct FoundRecord {
@@ -22,13 +28,19 @@ struct FoundRecord {
 // operation and request flags.
 void BuildSearchRequest(ExchangeContext* context);
 
+// What a search can tell about answers that did not reach it.
+struct SearchLosses {
+  uint32_t answersHeld = 0;  // answers its receive buffer holds (ReserveAnswerRoom)
+  bool dropsKnown = false;   // whether the system counts dropped datagrams (not on Windows)
+  uint32_t dropped = 0;      // datagrams the system dropped for want of room, when known
+};
+
 // mode 0 broadcasts; mode 1 asks `address` (network order) only. Returns 1 when the
-// exchange ran: table[0 .. *count-1] hold the printers in the order of their first
-// replies, all other entries are zero. Returns -1 with *error set when the socket could
-// not be prepared or the request not sent (count and table untouched), or with *error =
-// EINVAL for a mode other than 0 or 1.
-[[nodiscard]] int SearchPrinters(int mode, uint32_t address, PrinterInfo table[MAX_PRINTERS],
-                                 int* count, int* error);
+// exchange ran: *table holds every printer that answered, in the order of their first
+// replies. Returns -1 with *error set when the socket could not be prepared or the request
+// not sent (*table untouched), or with *error = EINVAL for a mode other than 0 or 1.
+[[nodiscard]] int SearchPrinters(int mode, uint32_t address, std::vector<PrinterInfo>* table,
+                                 int* error);
 
 // The same search with its request sent along every route on the one socket: mode 0, each
 // route a limited broadcast out of its interface; mode 1, each route a directed address (a
@@ -38,3 +50,7 @@ void BuildSearchRequest(ExchangeContext* context);
 // route), *found untouched.
 [[nodiscard]] int SearchPrintersAlong(int mode, const std::vector<DatagramRoute>& routes,
                                       std::vector<FoundRecord>* found, int* error);
+// SearchPrintersAlong that also fills *losses when the exchange ran.
+[[nodiscard]] int SearchPrintersAlong(int mode, const std::vector<DatagramRoute>& routes,
+                                      std::vector<FoundRecord>* found, SearchLosses* losses,
+                                      int* error);

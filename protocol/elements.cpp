@@ -104,22 +104,24 @@ void ApplyElement(uint8_t type, uint8_t index, const uint8_t* data, PrinterInfo*
 
 enum class ElementRead { kWhole, kMalformed, kBadCheckWord };
 
-// Reads the next element and checks its length and check word.
+// Reads the next element and checks its length and check word. The reader has stepped
+// over the element when it is whole.
 ElementRead ReadElement(ByteReader* reader, Element* element) {
-  const uint8_t* head = reader->Peek(4);
-  if (head == nullptr) return ElementRead::kMalformed;
-  const size_t total = LoadLe16(head + 2);
-  if (total < ELEMENT_OVERHEAD || total - ELEMENT_OVERHEAD > ELEMENT_DECODE_BUFFER) {
+  const uint8_t* start = reader->Peek(0);
+  uint8_t type = 0, index = 0;
+  uint16_t total = 0;
+  if (!reader->ReadU8(&type) || !reader->ReadU8(&index) || !reader->ReadLe16(&total) ||
+      total < ELEMENT_OVERHEAD || total - ELEMENT_OVERHEAD > ELEMENT_DECODE_BUFFER) {
     return ElementRead::kMalformed;
   }
-  const uint8_t* bytes = reader->Peek(total);
-  if (bytes == nullptr) return ElementRead::kMalformed;
-  if (ConfigCrc16(bytes, total - 2) != LoadLe16(bytes + total - 2)) {
-    return ElementRead::kBadCheckWord;
+  const uint8_t* data = nullptr;
+  uint16_t checkWord = 0;
+  if (!reader->ReadView(total - ELEMENT_OVERHEAD, &data) || !reader->ReadLe16(&checkWord)) {
+    return ElementRead::kMalformed;
   }
-  *element = Element{bytes[0], bytes[1], static_cast<uint16_t>(total), bytes + 4,
-                     total - ELEMENT_OVERHEAD};
-  return reader->Skip(total) ? ElementRead::kWhole : ElementRead::kMalformed;
+  if (ConfigCrc16(start, total - 2u) != checkWord) return ElementRead::kBadCheckWord;
+  *element = Element{type, index, total, data, total - ELEMENT_OVERHEAD};
+  return ElementRead::kWhole;
 }
 
 }  // namespace
@@ -129,17 +131,21 @@ size_t ElementPadding(size_t dataLength) {
   return PADDING[dataLength % 4];
 }
 
-size_t EncodeElement(uint8_t* out, uint8_t type, uint8_t index, const uint8_t* data,
-                     size_t dataLength) {
-  const size_t padding = ElementPadding(dataLength);
-  const size_t checked = 4 + dataLength + padding;
-  out[0] = type;
-  out[1] = index;
-  StoreLe16(out + 2, static_cast<uint16_t>(checked + 2));
-  if (dataLength > 0) std::memcpy(out + 4, data, dataLength);
-  std::memset(out + 4 + dataLength, 0, padding);
-  StoreLe16(out + checked, ConfigCrc16(out, checked));
-  return checked + 2;
+size_t ElementLength(size_t dataLength) {
+  return dataLength + ElementPadding(dataLength) + ELEMENT_OVERHEAD;
+}
+
+bool EncodeElement(ByteWriter* out, uint8_t type, uint8_t index, const uint8_t* data,
+                   size_t dataLength) {
+  const size_t start = out->Written();
+  const size_t total = ElementLength(dataLength);
+  out->WriteU8(type);
+  out->WriteU8(index);
+  out->WriteLe16(static_cast<uint16_t>(total));
+  out->WriteBytes(data, dataLength);
+  out->WriteZeros(ElementPadding(dataLength));
+  if (out->Failed()) return false;
+  return out->WriteLe16(ConfigCrc16(out->Data() + start, total - 2));
 }
 
 bool DecodeElements(const uint8_t* payload, size_t length, PrinterInfo* record) {
@@ -164,11 +170,10 @@ bool DecodeElements(const uint8_t* payload, size_t length, PrinterInfo* record) 
   return true;
 }
 
-size_t EncodeRecord(const PrinterInfo& record, uint8_t* out) {
-  size_t written = 0;
+bool EncodeRecord(const PrinterInfo& record, ByteWriter* out) {
+  // A failed writer refuses every later element, so one check at the end covers all.
   const auto put = [&](uint8_t type, uint8_t index, const void* data, size_t dataLength) {
-    written +=
-        EncodeElement(out + written, type, index, static_cast<const uint8_t*>(data), dataLength);
+    (void)EncodeElement(out, type, index, static_cast<const uint8_t*>(data), dataLength);
   };
   uint8_t model[2];
   StoreLe16(model, record.modelCode);
@@ -205,5 +210,5 @@ size_t EncodeRecord(const PrinterInfo& record, uint8_t* out) {
     put(ELEM_CHANNEL_TEXT, 2, record.expressionText, sizeof record.expressionText);
   }
   if (record.hasBlock38 == 1) put(ELEM_BLOCK38, 0, record.block38, sizeof record.block38);
-  return written;
+  return !out->Failed();
 }

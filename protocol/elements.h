@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/byte_writer.h"
 #include "protocol/printer_info.h"
 
 enum ElementType : uint8_t {
@@ -52,9 +53,12 @@ constexpr size_t MAX_RECORD_ENCODING = 1480;
 // Zero bytes that follow `dataLength` data bytes: n mod 4 = 0, 1, 2, 3 gives 2, 1, 0, 3.
 size_t ElementPadding(size_t dataLength);
 
-// Writes one element at `out` (room for dataLength + 9 bytes); returns its total length.
-[[nodiscard]] size_t EncodeElement(uint8_t* out, uint8_t type, uint8_t index, const uint8_t* data,
-                                   size_t dataLength);
+// The total length of the element that EncodeElement writes for `dataLength` data bytes.
+size_t ElementLength(size_t dataLength);
+
+// Appends one element to `out`. Returns false, with the writer failed, when it does not fit.
+[[nodiscard]] bool EncodeElement(ByteWriter* out, uint8_t type, uint8_t index, const uint8_t* data,
+                                 size_t dataLength);
 
 // Decodes the plaintext payload into `record`, which the caller has zeroed. Returns true
 // when every element was whole and its check word matched. Returns false at the first
@@ -63,6 +67,7 @@ size_t ElementPadding(size_t dataLength);
 // elements before it stay stored in the record.
 [[nodiscard]] bool DecodeElements(const uint8_t* payload, size_t length, PrinterInfo* record);
 
-// Writes the element list of a settings write at `out` (room for MAX_RECORD_ENCODING
-// bytes) in the protocol's fixed order; returns its length.
-[[nodiscard]] size_t EncodeRecord(const PrinterInfo& record, uint8_t* out);
+// Appends the element list of a settings write to `out` in the protocol's fixed order (at
+// most MAX_RECORD_ENCODING bytes). Returns false, with the writer failed, when it does not
+// fit.
+[[nodiscard]] bool EncodeRecord(const PrinterInfo& record, ByteWriter* out);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/answer_room.h"
 #include "common/clock.h"
 #include "protocol/payload_cipher.h"
 
@@ -25,15 +26,9 @@ bool ConcernsExchange(const ExchangeContext& context, uint32_t sourceAddress) {
 }
 
 // A search files each printer once: by hardware address, or by source in a directed search.
-bool AlreadyFiled(const ExchangeContext& context, uint32_t sourceAddress) {
-  for (int i = 0; i < context.resultCount; ++i) {
-    const ExchangeRecord& filed = context.results[i];
-    if (context.operation == OP_SEARCH ? SameMac(filed.info.mac, context.reply.header.mac)
-                                       : filed.info.replyAddress == sourceAddress) {
-      return true;
-    }
-  }
-  return false;
+FilingKey SearchKey(const ExchangeContext& context, uint32_t sourceAddress) {
+  return context.operation == OP_SEARCH ? MacKey(context.reply.header.mac)
+                                        : AddressKey(sourceAddress);
 }
 
 // Deciphers and decodes the payload into the reply record; false drops the datagram.
@@ -58,15 +53,14 @@ bool DecodeReply(ExchangeContext* context, uint32_t sourceAddress, const uint8_t
 void FileWriteReply(ExchangeContext* context) {
   const ExchangeRecord& reply = context->reply;
   const bool directed = (reply.header.flags & FLAG_DIRECTED) != 0;
-  for (int i = 0; i < context->resultCount; ++i) {
-    const PrinterInfo& filed = context->results[i].info;
-    if (directed ? filed.ipAddress == reply.info.ipAddress : SameMac(filed.mac, reply.info.mac)) {
-      context->results[i] = reply;
+  for (ExchangeRecord& filed : context->results) {
+    if (directed ? filed.info.ipAddress == reply.info.ipAddress
+                 : SameMac(filed.info.mac, reply.info.mac)) {
+      filed = reply;
       return;
     }
   }
-  context->results[0] = reply;
-  context->resultCount = 1;
+  context->results.assign(1, reply);
 }
 
 }  // namespace
@@ -89,30 +83,41 @@ SocketHandle OpenConfigSocket(int* error) {
   return socket;
 }
 
-void ParseReply(ExchangeContext* context, uint32_t sourceAddress, const uint8_t* datagram,
+bool ParseReply(ExchangeContext* context, uint32_t sourceAddress, const uint8_t* datagram,
                 long length) {
   context->reply = ExchangeRecord{};
   // A receive never delivers more than its buffer holds; anything longer is not a reply.
   if (length < static_cast<long>(CONFIG_HEADER_SIZE) ||
       length > static_cast<long>(RECEIVE_BUFFER_SIZE)) {
-    return;
+    return false;
   }
-  context->reply.header = DecodeConfigHeader(datagram);
+  ByteReader reader(datagram, static_cast<size_t>(length));
+  if (!DecodeConfigHeader(&reader, &context->reply.header)) return false;
   const ConfigHeader& header = context->reply.header;
-  if (context->resultCount >= context->capacity ||
-      std::memcmp(header.magic, CONFIG_MAGIC, sizeof CONFIG_MAGIC) != 0 ||
+  if (std::memcmp(header.magic, CONFIG_MAGIC, sizeof CONFIG_MAGIC) != 0 ||
       (header.flags & FLAG_REPLY) == 0 || !ConcernsExchange(*context, sourceAddress)) {
-    return;
+    return false;
   }
   const bool search = context->operation == OP_SEARCH || context->operation == OP_SEARCH_DIRECTED;
   // Duplicates are recognised from the header and source alone, before any deciphering.
-  if (search && AlreadyFiled(*context, sourceAddress)) return;
-  if (!DecodeReply(context, sourceAddress, datagram, static_cast<size_t>(length))) return;
-  if (search) {
-    context->results[context->resultCount++] = context->reply;
-  } else {
+  const FilingKey key = SearchKey(*context, sourceAddress);
+  if (search && context->filed.Find(key) >= 0) return false;
+  if (!DecodeReply(context, sourceAddress, datagram, static_cast<size_t>(length))) return false;
+  if (!search) {
     FileWriteReply(context);
+    return false;
   }
+  context->filed.File(key, context->results.size());
+  context->results.push_back(context->reply);
+  return true;
+}
+
+SocketHandle OpenCollectingSocket(int* error, uint32_t* answersHeld) {
+  const SocketHandle socket = OpenConfigSocket(error);
+  if (socket == INVALID_SOCKET_HANDLE) return socket;
+  const uint32_t held = ReserveAnswerRoom(socket, RECEIVE_BUFFER_SIZE);
+  if (answersHeld != nullptr) *answersHeld = held;
+  return socket;
 }
 
 int SendRequestAlong(SocketHandle socket, const ExchangeContext& context,

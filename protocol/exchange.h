@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/filing_index.h"
 #include "common/net_interfaces.h"
 #include "common/socket_port.h"
 #include "protocol/config_header.h"
 #include "protocol/elements.h"
 #include "protocol/printer_info.h"
 
-constexpr int MAX_PRINTERS = 256;
 constexpr size_t RECEIVE_BUFFER_SIZE = 1460;  // a longer datagram is a failed receive
 constexpr size_t SEND_BUFFER_SIZE = CONFIG_HEADER_SIZE + MAX_RECORD_ENCODING;
 
@@ -23,16 +23,18 @@ struct ExchangeRecord {
   PrinterInfo info;
 };
 
+// The working state of one exchange. A search files every distinct printer that answers:
+// the table grows, and `filed` finds an entry by its key (the hardware address, or the
+// source address in a directed search) without a scan of the table.
 struct ExchangeContext {
-  ExchangeRecord results[MAX_PRINTERS];  // entries 0 .. resultCount-1 are filed
-  ExchangeRecord reply;                  // the datagram being processed
-  ExchangeRecord request;                // zero for a search; the target for a write
-  uint8_t operation;                     // OP_SEARCH, OP_SEARCH_DIRECTED or OP_SET
-  uint8_t requestFlags;                  // 0 or FLAG_DIRECTED
-  int resultCount;
-  int capacity;
-  uint8_t sendBuffer[SEND_BUFFER_SIZE];
-  size_t requestLength;
+  std::vector<ExchangeRecord> results;  // in the order of the printers' first replies
+  FilingIndex filed;                    // a search's keys, each the position of its entry
+  ExchangeRecord reply{};               // the datagram being processed
+  ExchangeRecord request{};             // zero for a search; the target for a write
+  uint8_t operation = 0;                // OP_SEARCH, OP_SEARCH_DIRECTED or OP_SET
+  uint8_t requestFlags = 0;             // 0 or FLAG_DIRECTED
+  uint8_t sendBuffer[SEND_BUFFER_SIZE] = {};
+  size_t requestLength = 0;
 };
 
 // Starts the sockets library, asking for version 1.1, creates a UDP socket with
@@ -41,12 +43,19 @@ struct ExchangeContext {
 // call's socket error; on failure nothing stays open and the library is released again.
 [[nodiscard]] SocketHandle OpenConfigSocket(int* error);
 
+// OpenConfigSocket for an exchange that collects answers: its receive buffer asks for room
+// for a burst of ANSWER_BURST answers of RECEIVE_BUFFER_SIZE bytes. *answersHeld (may be
+// null) receives how many the granted buffer holds (ReserveAnswerRoom).
+[[nodiscard]] SocketHandle OpenCollectingSocket(int* error, uint32_t* answersHeld);
+
 // Files or drops one received datagram for the context's operation. `sourceAddress` is the
 // sender (network order); `length` is the receive result, negative after a failed receive
 // or for a datagram too long for the buffer; a datagram longer than RECEIVE_BUFFER_SIZE is
 // dropped.
-// Never reports an error: a dropped datagram leaves the result table as it was.
-void ParseReply(ExchangeContext* context, uint32_t sourceAddress, const uint8_t* datagram,
+// Never reports an error: a dropped datagram leaves the result table as it was. Returns
+// true when the datagram filed a printer that a search had not filed yet (always false in
+// a settings write).
+bool ParseReply(ExchangeContext* context, uint32_t sourceAddress, const uint8_t* datagram,
                 long length);
 
 // Sends the context's request along every route (to its destination:CONFIG_PORT, out of its

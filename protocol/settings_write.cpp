@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "common/byte_reader.h"
+#include "common/clock.h"
+#include "common/host_address.h"
 #include "protocol/config_crc16.h"
 #include "protocol/expression.h"
 #include "protocol/payload_cipher.h"
@@ -45,35 +47,26 @@ void SubstitutePassword(PrinterInfo* info, const uint8_t password[PASSWORD_SIZE]
 }  // namespace
 
 bool IsUsableHostAddress(const PrinterInfo& info) {
-  const uint32_t address = NetworkToHost32(info.ipAddress);
-  const uint32_t mask = NetworkToHost32(info.subnetMask);
-  uint32_t hostBits = 0;  // the class's host part; 0 for classes D and E, which skip the test
-  if ((address & 0x80000000u) == 0) {
-    hostBits = 0x00FFFFFFu;
-  } else if ((address & 0xC0000000u) == 0x80000000u) {
-    hostBits = 0x0000FFFFu;
-  } else if ((address & 0xE0000000u) == 0xC0000000u) {
-    hostBits = 0x000000FFu;
-  }
-  if (hostBits != 0 && (address | hostBits) == address) return false;
-  return (address | ~mask) != address;
+  return CheckHostAddress(NetworkToHost32(info.ipAddress), NetworkToHost32(info.subnetMask)) ==
+         AddressRule::kUsable;
 }
 
 void BuildSetRequest(ExchangeContext* context) {
   ConfigHeader& header = context->request.header;
-  header = ConfigHeader{};
-  std::copy(std::begin(CONFIG_MAGIC), std::end(CONFIG_MAGIC), header.magic);
-  header.headerCode = HEADER_CODE;
-  header.flags = static_cast<uint8_t>(context->requestFlags | FLAG_REQUEST);
-  header.operation = OP_SET;
+  header = RequestHeader(context->requestFlags, OP_SET);
   std::memcpy(header.mac, context->request.info.mac, MAC_SIZE);
 
+  // The payload goes behind the header's room and is enciphered in place; the header, which
+  // carries the payload's check word, is written in front of it last.
   uint8_t* payload = context->sendBuffer + CONFIG_HEADER_SIZE;
-  const size_t payloadLength = EncodeRecord(context->request.info, payload);
+  ByteWriter payloadOut(payload, sizeof context->sendBuffer - CONFIG_HEADER_SIZE);
+  ByteWriter headerOut(context->sendBuffer, CONFIG_HEADER_SIZE);
+  const bool recordFits = EncodeRecord(context->request.info, &payloadOut);
+  const size_t payloadLength = payloadOut.Written();
   header.checkWord = ConfigCrc16(payload, payloadLength);
   CryptPayload(header.checkWord, payload, payload, payloadLength);
-  EncodeConfigHeader(header, context->sendBuffer);
-  context->requestLength = CONFIG_HEADER_SIZE + payloadLength;
+  const bool fits = recordFits && EncodeConfigHeader(header, &headerOut);
+  context->requestLength = fits ? CONFIG_HEADER_SIZE + payloadLength : 0;
 }
 
 namespace {
@@ -86,12 +79,11 @@ int RunWrite(int mode, const std::vector<DatagramRoute>& routes, PrinterInfo* in
   if (*error != 0) return -1;
   SubstitutePassword(info, password);
 
-  const SocketHandle socket = OpenConfigSocket(error);
+  const SocketHandle socket = OpenCollectingSocket(error, nullptr);
   if (socket == INVALID_SOCKET_HANDLE) return -1;
 
   auto context = std::make_unique<ExchangeContext>();
   context->operation = OP_SET;
-  context->capacity = MAX_PRINTERS;
   context->request.info = *info;
   uint32_t destination = LIMITED_BROADCAST_ADDRESS;
   if (mode == WRITE_MODE_DIRECTED) {
@@ -109,17 +101,20 @@ int RunWrite(int mode, const std::vector<DatagramRoute>& routes, PrinterInfo* in
     return -1;
   }
 
+  // One wait of WRITE_REPLY_WAIT_MS in all: other datagrams are dropped without prolonging it.
+  const uint32_t sent = MillisecondClock();
   int result = -1;
   uint8_t datagram[RECEIVE_BUFFER_SIZE];
   for (;;) {
-    if (WaitReadable(socket, WRITE_REPLY_WAIT_MS) != 1) {
+    const uint32_t waited = MillisecondClock() - sent;
+    if (waited >= WRITE_REPLY_WAIT_MS || WaitReadable(socket, WRITE_REPLY_WAIT_MS - waited) != 1) {
       *error = SET_ERR_NO_RESPONSE;
       break;
     }
     uint32_t source = 0;
     const long received = ReceiveDatagram(socket, datagram, sizeof datagram, &source, nullptr);
     ParseReply(context.get(), source, datagram, received);
-    if (context->resultCount > 0 &&
+    if (!context->results.empty() &&
         std::memcmp(context->reply.info.mac, info->mac, MAC_SIZE) == 0) {
       *info = context->reply.info;
       result = 1;

@@ -1,6 +1,7 @@
 // WritePrinterSettings: stores a changed PrinterInfo in one printer (UDP port 50005) and
 // takes back the record the printer then holds; with the checks that a record must pass
-// first. Blocks the calling thread until the answer or 3 s of silence. Thread-compatible.
+// first. Blocks the calling thread until the answer, 3 s after the request at the latest.
+// Thread-compatible.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +19,9 @@ constexpr int SET_ERR_BAD_ADDRESS = -300;
 constexpr int SET_ERR_EXPRESSION = -400;
 constexpr int SET_ERR_RANGE_OVERLAP = -500;
 
-// False when the IP address is the broadcast address of its class A, B or C network, or
-// when every host bit under the subnet mask is set.
+// False when the record's address and mask break a rule of CheckHostAddress: among them
+// the broadcast address of its class A, B or C network, and every host bit under the
+// subnet mask set.
 [[nodiscard]] bool IsUsableHostAddress(const PrinterInfo& info);
 
 // Enciphered settings-write request for the context's request record: header (with the

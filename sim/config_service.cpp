@@ -1,11 +1,9 @@
 #include "sim/config_service.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <thread>
 
 #include "common/clock.h"
 #include "protocol/config_crc16.h"
@@ -16,7 +14,6 @@
 namespace {
 
 constexpr uint32_t SERVE_POLL_MS = 100;
-constexpr int BURST_SIZE = 16;                // datagrams sent back to back before a short pause
 constexpr size_t IDENTITY_ELEMENT_SIZE = 20;  // 12 data bytes, 2 padding, 6 overhead
 
 }  // namespace
@@ -35,16 +32,20 @@ std::vector<uint8_t> BuildConfigReply(const PrinterInfo& record, uint8_t operati
   size_t payloadLength = 0;
   if (!faults.headerOnly) {
     uint8_t* payload = datagram.data() + CONFIG_HEADER_SIZE;
+    ByteWriter out(payload, datagram.size() - CONFIG_HEADER_SIZE);
     uint8_t identity[12];
     std::memcpy(identity, record.mac, MAC_SIZE);
     std::memcpy(identity + MAC_SIZE, record.identityTail, sizeof record.identityTail);
-    payloadLength = EncodeElement(payload, ELEM_IDENTITY, 0, identity, sizeof identity);
-    payloadLength += EncodeRecord(record, payload + payloadLength);
+    // The buffer holds the largest identity and record: both always fit.
+    (void)EncodeElement(&out, ELEM_IDENTITY, 0, identity, sizeof identity);
+    (void)EncodeRecord(record, &out);
+    payloadLength = out.Written();
     header.checkWord = ConfigCrc16(payload, payloadLength);
     if (faults.badCheckWord) payload[payloadLength - 1] ^= 0x5A;
     CryptPayload(header.checkWord, payload, payload, payloadLength);
   }
-  EncodeConfigHeader(header, datagram.data());
+  ByteWriter headerOut(datagram.data(), CONFIG_HEADER_SIZE);
+  (void)EncodeConfigHeader(header, &headerOut);
   datagram.resize(CONFIG_HEADER_SIZE + payloadLength);
   return datagram;
 }
@@ -61,11 +62,20 @@ void Schedule(std::vector<OutgoingDatagram>* out, std::vector<uint8_t> bytes,
 
 ConfigService::ConfigService(std::vector<SimPrinter> printers, ConfigServiceFaults faults,
                              std::function<void(const PrinterInfo&)> onStored)
-    : m_printers(std::move(printers)), m_faults(faults), m_onStored(std::move(onStored)) {}
+    : m_printers(std::move(printers)), m_faults(faults), m_onStored(std::move(onStored)) {
+  PrebuildSearchAnswers();
+}
+
+void ConfigService::PrebuildSearchAnswers() {
+  m_broadcastAnswers = BuildSearchAnswers(OP_SEARCH, FLAG_REPLY);
+  m_directedAnswers = BuildSearchAnswers(OP_SEARCH_DIRECTED, FLAG_REPLY | FLAG_DIRECTED);
+}
 
 std::vector<OutgoingDatagram> ConfigService::HandleDatagram(const uint8_t* data, size_t length) {
   if (length < CONFIG_HEADER_SIZE || length > RECEIVE_BUFFER_SIZE) return {};
-  const ConfigHeader request = DecodeConfigHeader(data);
+  ByteReader reader(data, length);
+  ConfigHeader request{};
+  if (!DecodeConfigHeader(&reader, &request)) return {};
   if (std::memcmp(request.magic, CONFIG_MAGIC, sizeof CONFIG_MAGIC) != 0 ||
       (request.flags & FLAG_REQUEST) == 0 || (request.flags & FLAG_REPLY) != 0) {
     return {};
@@ -85,10 +95,18 @@ std::vector<OutgoingDatagram> ConfigService::HandleDatagram(const uint8_t* data,
 std::vector<OutgoingDatagram> ConfigService::AnswerSearch(const ConfigHeader& request) {
   const uint8_t flags = static_cast<uint8_t>(FLAG_REPLY | (request.flags & FLAG_DIRECTED));
   std::lock_guard<std::mutex> lock(m_mutex);
+  if (request.operation == OP_SEARCH && flags == FLAG_REPLY) return m_broadcastAnswers;
+  if (request.operation == OP_SEARCH_DIRECTED && (flags & FLAG_DIRECTED) != 0)
+    return m_directedAnswers;
+  return BuildSearchAnswers(request.operation, flags);
+}
+
+std::vector<OutgoingDatagram> ConfigService::BuildSearchAnswers(uint8_t operation,
+                                                                uint8_t flags) const {
   std::vector<OutgoingDatagram> out;
   for (const SimPrinter& printer : m_printers) {
     if (printer.faults.silent) continue;
-    Schedule(&out, BuildConfigReply(printer.record, request.operation, flags, 0, printer.faults),
+    Schedule(&out, BuildConfigReply(printer.record, operation, flags, 0, printer.faults),
              printer.faults);
   }
   std::stable_sort(
@@ -125,13 +143,17 @@ std::vector<OutgoingDatagram> ConfigService::AnswerWrite(const ConfigHeader& req
   uint8_t status = 0;
   if (passwordSet && std::memcmp(stored.password, received.password, PASSWORD_SIZE) != 0) {
     status = STATUS_PASSWORD_MISMATCH;
-  } else {
+  } else if (!target->faults.keepsSettings) {
     std::memcpy(received.mac, stored.mac, MAC_SIZE);
     std::memcpy(received.identityTail, stored.identityTail, sizeof stored.identityTail);
     stored = received;
     if (m_onStored) m_onStored(stored);
   }
-  Schedule(&out, BuildConfigReply(stored, OP_SET, flags, status, target->faults), target->faults);
+  SimFaults answerFaults = target->faults;
+  answerFaults.headerOnly = answerFaults.headerOnly || answerFaults.headerOnlyOnWrite;
+  const std::vector<uint8_t> answer = BuildConfigReply(stored, OP_SET, flags, status, answerFaults);
+  if (status == 0) PrebuildSearchAnswers();
+  Schedule(&out, answer, target->faults);
   return out;
 }
 
@@ -144,7 +166,7 @@ bool ConfigService::Serve(SocketHandle socket, const std::atomic<bool>& stop) {
   std::multimap<uint32_t, Pending> pending;  // by due time on the millisecond clock
   uint8_t datagram[RECEIVE_BUFFER_SIZE + 1];
   while (!stop.load()) {
-    uint32_t wait = SERVE_POLL_MS;
+    uint32_t wait = m_periodic.MsUntilDue(MillisecondClock(), SERVE_POLL_MS);
     if (!pending.empty()) {
       const uint32_t untilDue = pending.begin()->first - MillisecondClock();
       wait = static_cast<int32_t>(untilDue) <= 0 ? 0 : std::min(wait, untilDue);
@@ -158,13 +180,16 @@ bool ConfigService::Serve(SocketHandle socket, const std::atomic<bool>& stop) {
           ReceiveDatagram(socket, datagram, sizeof datagram, &source, &sourcePort);
       if (received > 0) {
         const uint32_t now = MillisecondClock();
+        std::vector<std::vector<uint8_t>> repeated;
         for (OutgoingDatagram& answer : HandleDatagram(datagram, static_cast<size_t>(received))) {
+          if (m_periodic.RepeatsAnswers()) repeated.push_back(answer.bytes);
           pending.emplace(now + answer.delayMs,
                           Pending{std::move(answer.bytes), source, sourcePort});
         }
+        m_periodic.Restart(std::move(repeated), source, sourcePort, now);
       }
     }
-    int sentInBurst = 0;
+    m_periodic.SendDue(socket, MillisecondClock());
     while (!pending.empty() &&
            static_cast<int32_t>(pending.begin()->first - MillisecondClock()) <= 0) {
       const Pending& due = pending.begin()->second;
@@ -173,9 +198,6 @@ bool ConfigService::Serve(SocketHandle socket, const std::atomic<bool>& stop) {
                      SocketErrorText(LastSocketError()).c_str());
       }
       pending.erase(pending.begin());
-      // Short pauses keep a burst of hundreds of answers within the client's receive buffer.
-      if (++sentInBurst % BURST_SIZE == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   }
   return true;

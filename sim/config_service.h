@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/socket_port.h"
+#include "sim/periodic_sends.h"
 #include "sim/sim_printer.h"
 
 // The hardware address of the printer that answers writes meant for others.
@@ -37,15 +38,19 @@ std::vector<uint8_t> BuildConfigReply(const PrinterInfo& record, uint8_t operati
 
 class ConfigService {
  public:
-  // `onStored` is called with each record a write stored (may be empty).
+  // `onStored` is called with each record a write stored (may be empty). The answers to a
+  // search are built here, before any request comes, and again after each stored write.
   ConfigService(std::vector<SimPrinter> printers, ConfigServiceFaults faults,
                 std::function<void(const PrinterInfo&)> onStored);
+  // Answers repeated and junk sent periodically by Serve (none unless set before it runs).
+  void SetPeriodicFaults(PeriodicFaults faults) { m_periodic.SetFaults(faults); }
 
   // The answers to one received datagram, in sending order.
   std::vector<OutgoingDatagram> HandleDatagram(const uint8_t* data, size_t length);
 
   // Answers requests arriving on `socket` (bound to CONFIG_PORT) until `stop` is set,
-  // sending each answer to the request's source when its delay has passed. Checks `stop`
+  // sending each answer to the request's source when its delay has passed; answers that are
+  // due together go out back to back, as a site's printers answer one broadcast. Checks `stop`
   // at least every 100 ms. Returns false if the socket fails.
   [[nodiscard]] bool Serve(SocketHandle socket, const std::atomic<bool>& stop);
 
@@ -54,6 +59,9 @@ class ConfigService {
 
  private:
   std::vector<OutgoingDatagram> AnswerSearch(const ConfigHeader& request);
+  // Every printer's answer to a search with this operation and reply flags, by delay.
+  std::vector<OutgoingDatagram> BuildSearchAnswers(uint8_t operation, uint8_t flags) const;
+  void PrebuildSearchAnswers();
   std::vector<OutgoingDatagram> AnswerWrite(const ConfigHeader& request, const uint8_t* payload,
                                             size_t payloadLength);
 
@@ -61,4 +69,7 @@ class ConfigService {
   std::vector<SimPrinter> m_printers;
   ConfigServiceFaults m_faults;
   std::function<void(const PrinterInfo&)> m_onStored;
+  std::vector<OutgoingDatagram> m_broadcastAnswers;  // to OP_SEARCH requests
+  std::vector<OutgoingDatagram> m_directedAnswers;   // to OP_SEARCH_DIRECTED requests
+  PeriodicSends m_periodic;
 };

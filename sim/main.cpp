@@ -84,36 +84,39 @@ int main(int argc, char** argv) {
     for (SocketHandle socket : sockets) CloseSocket(socket);
   };
 
-  const SocketHandle configSocket = OpenConfigSocket(&socketError);
-  if (configSocket == INVALID_SOCKET_HANDLE)
-    return Fail("bind UDP port 50005", SocketErrorText(socketError));
-  sockets.push_back(configSocket);
+  // Both services build their answers first; the text socket is bound before the
+  // configuration socket, whose binding tells a watcher that the simulator is ready.
   ConfigService config(
       std::move(options.printers), options.serviceFaults,
       [](const PrinterInfo& stored) { PrintLine("stored " + DescribePrinter(stored)); });
-  threads.emplace_back([&] {
-    if (!config.Serve(configSocket, g_bStop))
-      status = Fail("serve UDP port 50005", SocketErrorText(LastSocketError()));
-  });
-
+  config.SetPeriodicFaults(options.periodicFaults);
   TextService text(
       std::move(options.textPrinters), options.serviceFaults.strayDatagram,
       [](const SimTextPrinter& stored) { PrintLine("stored " + DescribeTextPrinter(stored)); });
+  text.SetPeriodicFaults(options.periodicFaults);
   if (!text.Printers().empty()) {
     const SocketHandle textSocket = OpenTextSocket(&socketError);
-    if (textSocket == INVALID_SOCKET_HANDLE) {
-      stopAll();
+    if (textSocket == INVALID_SOCKET_HANDLE)
       return Fail("bind UDP port 27700", SocketErrorText(socketError));
-    }
     sockets.push_back(textSocket);
     threads.emplace_back([&, textSocket] {
       if (!text.Serve(textSocket, g_bStop))
         status = Fail("serve UDP port 27700", SocketErrorText(LastSocketError()));
     });
   }
+  const SocketHandle configSocket = OpenConfigSocket(&socketError);
+  if (configSocket == INVALID_SOCKET_HANDLE) {
+    stopAll();
+    return Fail("bind UDP port 50005", SocketErrorText(socketError));
+  }
+  sockets.push_back(configSocket);
+  threads.emplace_back([&] {
+    if (!config.Serve(configSocket, g_bStop))
+      status = Fail("serve UDP port 50005", SocketErrorText(LastSocketError()));
+  });
 
   DownloadService download(options.downloadFaults);
-  PrintService print;
+  PrintService print(options.printReset);
   const struct {
     bool wanted;
     uint16_t port;

@@ -1,5 +1,6 @@
 #include "sim/sim_options.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -94,12 +95,31 @@ bool ParsePrinter(const std::string& description, int number, SimPrinter* printe
                    {{"twice", &faults.replyTwice},
                     {"header-only", &faults.headerOnly},
                     {"bad-check-word", &faults.badCheckWord},
-                    {"silent", &faults.silent}});
+                    {"silent", &faults.silent},
+                    {"keeps-settings", &faults.keepsSettings},
+                    {"header-only-on-write", &faults.headerOnlyOnWrite}});
   };
   if (!ForEachItem(description, "printer", take, error)) return false;
   *printer = MakeSimPrinter(settings);
   printer->faults = faults;
   return true;
+}
+
+// Text-protocol printer number `number`, numbered as DefaultSettings numbers printers.
+SimTextPrinter NumberedTextPrinter(int number) {
+  const SimPrinterSettings numbered = DefaultSettings(number);
+  SimTextPrinter printer;
+  char digits[13];
+  std::snprintf(digits, sizeof digits, "%02X%02X%02X%02X%02X%02X", numbered.mac[0], numbered.mac[1],
+                numbered.mac[2], numbered.mac[3], numbered.mac[4], numbered.mac[5]);
+  printer.settings = TextSettings{digits,
+                                  NetworkToHost32(numbered.ipAddress),
+                                  NetworkToHost32(numbered.subnetMask),
+                                  NetworkToHost32(numbered.gateway),
+                                  numbered.port,
+                                  false};
+  printer.version = "2.05";
+  return printer;
 }
 
 // One "key=value,flag,..." text-protocol printer description.
@@ -137,11 +157,21 @@ bool ParseTextPrinter(const std::string& description, SimTextPrinter* printer, s
       printer->version = value == "none" ? "" : value;
       return value == "none" || (value.size() == 4 && value[1] == '.');
     }
+    if (key == "ip-chars" || key == "port-chars") {
+      (key == "ip-chars" ? printer->faults.ipChars : printer->faults.portChars) = value;
+      return value.size() == (key == "ip-chars" ? 8u : 4u);
+    }
+    if (key == "nul-at") {
+      if (!ParseNumber(value, 4000, &numeric)) return false;
+      printer->faults.nulAt = static_cast<int>(numeric);
+      return true;
+    }
     return SetFlag(key, value,
                    {{"lower-case-digits", &printer->faults.lowerCaseDigits},
                     {"short", &printer->faults.shortReply},
                     {"long", &printer->faults.longReply},
                     {"twice", &printer->faults.replyTwice},
+                    {"keeps-settings", &printer->faults.keepsSettings},
                     {"hostile-text", &hostile}});
   };
   if (!ForEachItem(description, "text printer", take, error)) return false;
@@ -159,6 +189,7 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions* options,
   SimFaults common;
   unsigned long interval = 0;
   unsigned long generated = 0;
+  unsigned long generatedText = 0;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool hasValue = i + 1 < args.size();
@@ -177,6 +208,18 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions* options,
     } else if (arg == "--printers" && hasValue &&
                ParseNumber(args[i + 1], MAX_GENERATED_PRINTERS, &number)) {
       generated = number;
+      ++i;
+    } else if (arg == "--text-printers" && hasValue &&
+               ParseNumber(args[i + 1], MAX_GENERATED_PRINTERS, &number)) {
+      generatedText = number;
+      ++i;
+    } else if (arg == "--repeat-answers" && hasValue && ParseNumber(args[i + 1], 600000, &number) &&
+               number > 0) {
+      options->periodicFaults.repeatMs = static_cast<uint32_t>(number);
+      ++i;
+    } else if (arg == "--junk-every" && hasValue && ParseNumber(args[i + 1], 600000, &number) &&
+               number > 0) {
+      options->periodicFaults.junkMs = static_cast<uint32_t>(number);
       ++i;
     } else if (arg == "--reply-delay" && hasValue && ParseNumber(args[i + 1], 600000, &number)) {
       common.replyDelayMs = static_cast<uint32_t>(number);
@@ -223,6 +266,19 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions* options,
       options->downloadFaults.cutBody = true;
     } else if (arg == "--download-bad-byte6") {
       options->downloadFaults.badByte6 = true;
+    } else if (arg == "--download-stall-body") {
+      options->downloadFaults.stallBody = true;
+    } else if (arg == "--download-early-ack") {
+      options->downloadFaults.earlyAck = true;
+    } else if (arg == "--download-split-replies" && hasValue &&
+               ParseNumber(args[i + 1], 32, &number) && number > 0) {
+      options->downloadFaults.splitReplies = static_cast<uint32_t>(number);
+      ++i;
+    } else if (arg == "--download-nak-joined") {
+      options->downloadFaults.nakReady = true;
+      options->downloadFaults.joinReplies = true;
+    } else if (arg == "--print-reset") {
+      options->printReset = true;
     } else if (arg == "--download-unanswered") {
       options->downloadFaults.unanswered = true;
     } else if (arg == "--print-port" && hasValue && ParseNumber(args[i + 1], 65535, &number)) {
@@ -240,6 +296,15 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions* options,
   }
   if (options->printers.empty()) {
     for (int n = 1; n <= 2; ++n) options->printers.push_back(MakeSimPrinter(DefaultSettings(n)));
+  }
+  // Text printers are numbered on after the configuration printers, so no MAC is shared.
+  if (options->printers.size() + generatedText > static_cast<size_t>(MAX_GENERATED_PRINTERS)) {
+    *error = "more than 65535 printers";
+    return false;
+  }
+  for (unsigned long n = 1; n <= generatedText; ++n) {
+    options->textPrinters.push_back(
+        NumberedTextPrinter(static_cast<int>(options->printers.size() + n)));
   }
   for (size_t k = 0; k < options->printers.size(); ++k) {
     SimFaults& faults = options->printers[k].faults;
@@ -265,8 +330,13 @@ const char* SimUsage() {
          "                        mac=02:00:00:00:00:01 ip=A mask=M gateway=G port=P\n"
          "                        model=N (16, 19 or another) password=TEXT (<= 10 bytes)\n"
          "                        and the per-printer faults delay=MS twice header-only\n"
-         "                        bad-check-word silent\n"
+         "                        bad-check-word silent keeps-settings (answers a settings\n"
+         "                        write as stored and keeps its record)\n"
+         "                        header-only-on-write (answers a settings write with the\n"
+         "                        header only)\n"
          "  --printers N          N more printers, MAC 02:00:00:00:HH:LL numbered on\n"
+         "                        (all their answers are built before a request comes\n"
+         "                        and sent back to back, as one burst)\n"
          "Faults for every printer:\n"
          "  --reply-delay MS      answer MS milliseconds after the request\n"
          "  --reply-interval MS   printer k (counted from 0) answers k*MS later still\n"
@@ -280,6 +350,10 @@ const char* SimUsage() {
          "                        mismatch (status 2)\n"
          "  --stray-datagram      a 2000-byte datagram of junk precedes the answers to\n"
          "                        every request, configuration and text protocol alike\n"
+         "  --repeat-answers MS   after each request, send its answers again every MS\n"
+         "                        milliseconds until the next request (both protocols)\n"
+         "  --junk-every MS       after each request, send its sender one junk byte every\n"
+         "                        MS milliseconds until the next request (both protocols)\n"
          "\n"
          "Text-protocol printers on UDP port 27700 (none unless given):\n"
          "  --text-printer ITEMS  ITEMS: mac=44A8C2000001 (twelve hex digits, sent as given)\n"
@@ -287,7 +361,14 @@ const char* SimUsage() {
          "                        version=2.05|none, and the faults lower-case-digits,\n"
          "                        short (127-byte replies), long (4000-byte replies),\n"
          "                        twice, hostile-text (quotes, commas and line breaks as\n"
-         "                        MAC and version characters)\n"
+         "                        MAC and version characters), ip-chars=8 CHARACTERS and\n"
+         "                        port-chars=4 CHARACTERS sent in place of those fields,\n"
+         "                        nul-at=N (a NUL byte at position N of every reply),\n"
+         "                        keeps-settings (acknowledges a settings write and keeps\n"
+         "                        its settings)\n"
+         "  --text-printers N     N more text printers, numbered on after the\n"
+         "                        configuration printers (MAC 02000000HHLL), answering\n"
+         "                        as one burst\n"
          "\n"
          "Firmware download service on TCP port 26600 (an image is accepted when its\n"
          "length and checksum match the header):\n"
@@ -299,8 +380,16 @@ const char* SimUsage() {
          "  --download-final-length N   send N bytes of the final reply (31, 33)\n"
          "  --download-bad-byte6        spoil the final reply's byte-6 check\n"
          "  --download-unanswered       accept connections and never answer\n"
+         "  --download-stall-body       read nothing after the ready reply and hold the\n"
+         "                              connection (up to 60 s)\n"
+         "  --download-early-ack        send ACK right after the ready reply, read nothing\n"
+         "                              of the body and reset the connection 0.5 s later\n"
+         "  --download-split-replies N  send each reply in pieces of N bytes (1..32)\n"
+         "  --download-nak-joined       answer the header with NAK and the final NAK in one\n"
+         "                              send\n"
          "Print port (prints a line \"printed N bytes\" and the page's text per page):\n"
          "  --print-port N        TCP port of the print service (default 9100, 0 none)\n"
+         "  --print-reset         reset every print connection as soon as it is accepted\n"
          "  --help                this text\n"
          "  --version             the version\n";
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sim/config_service.h"
+#include "sim/periodic_sends.h"
 #include "sim/sim_printer.h"
 #include "sim/tcp_services.h"
 #include "sim/text_service.h"
@@ -15,9 +16,11 @@ struct SimOptions {
   std::vector<SimPrinter> printers;
   ConfigServiceFaults serviceFaults;
   std::vector<SimTextPrinter> textPrinters;
+  PeriodicFaults periodicFaults;  // both UDP services
   bool download = true;
   DownloadFaults downloadFaults;
   uint16_t printPort = SIM_DEFAULT_PRINT_PORT;  // 0: no print port
+  bool printReset = false;                      // the print port resets every connection
   bool help = false;
   bool version = false;
 };

@@ -16,11 +16,13 @@ SimPrinter MakeSimPrinter(const SimPrinterSettings& settings) {
   record.subnetMask = settings.subnetMask;
   record.gateway = settings.gateway;
   // The model element sets the flags exactly as a client decoding the reply will.
-  uint8_t model[ELEMENT_OVERHEAD + 4];
-  const uint8_t code[2] = {static_cast<uint8_t>(settings.modelCode),
-                           static_cast<uint8_t>(settings.modelCode >> 8)};
-  const size_t length = EncodeElement(model, ELEM_MODEL, 0, code, sizeof code);
-  (void)DecodeElements(model, length, &record);
+  uint8_t code[2];
+  StoreLe16(code, settings.modelCode);
+  uint8_t model[ELEMENT_OVERHEAD + sizeof code];
+  ByteWriter out(model, sizeof model);
+  if (EncodeElement(&out, ELEM_MODEL, 0, code, sizeof code)) {
+    (void)DecodeElements(model, out.Written(), &record);  // a whole element always decodes
+  }
   for (int channel = 0; channel < 2; ++channel) {
     record.channels[channel].present = 1;
     record.channelSettings[channel].present = 1;

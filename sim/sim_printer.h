@@ -13,11 +13,13 @@
 constexpr size_t SIM_STRAY_DATAGRAM_SIZE = 2000;
 
 struct SimFaults {
-  uint32_t replyDelayMs = 0;  // every answer waits this long after the request
-  bool replyTwice = false;    // every answer is sent twice
-  bool headerOnly = false;    // answers carry the 32-byte header only
-  bool badCheckWord = false;  // the last element of every answer has a wrong check word
-  bool silent = false;        // answers nothing
+  uint32_t replyDelayMs = 0;       // every answer waits this long after the request
+  bool replyTwice = false;         // every answer is sent twice
+  bool headerOnly = false;         // answers carry the 32-byte header only
+  bool badCheckWord = false;       // the last element of every answer has a wrong check word
+  bool silent = false;             // answers nothing
+  bool keepsSettings = false;      // answers a settings write as stored, its record unchanged
+  bool headerOnlyOnWrite = false;  // answers a settings write with the 32-byte header only
 };
 
 struct SimPrinter {

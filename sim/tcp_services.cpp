@@ -18,6 +18,13 @@ constexpr uint32_t BODY_TIMEOUT_MS = 10000;  // a body that stops arriving this 
 // Between a NAK ready reply and the final one, which the client cannot ask for: long enough
 // for the client to take the first in a receive of its own.
 constexpr uint32_t REPLY_GAP_MS = 200;
+// Between the pieces of a split reply: long enough for each to arrive in a segment of its
+// own and be received alone.
+constexpr uint32_t PIECE_GAP_MS = 30;
+// How long a download that stalls its body holds the connection at most, and how long an
+// early ACK is followed by nothing before the reset.
+constexpr uint32_t STALL_HOLD_MS = 60000;
+constexpr uint32_t EARLY_ACK_HOLD_MS = 500;
 
 // The next connection on the listener, or INVALID_SOCKET_HANDLE after a quiet poll.
 SocketHandle AcceptWithin(SocketHandle listener, uint32_t milliseconds) {
@@ -46,14 +53,6 @@ bool PauseUnlessStopped(uint32_t milliseconds, const std::atomic<bool>& stop) {
     std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, POLL_MS)));
   }
   return !stop.load();
-}
-
-// Sends a reply whole; a failure is reported on standard error (the client may be gone).
-bool SendReply(SocketHandle connection, const uint8_t* bytes, size_t length) {
-  if (SendStream(connection, bytes, length) == static_cast<long>(length)) return true;
-  std::fprintf(stderr, "printer-sim: download reply not sent: %s\n",
-               SocketErrorText(LastSocketError()).c_str());
-  return false;
 }
 
 // Keeps the connection's receive buffer at its smallest, so that the kernel cannot take a
@@ -103,9 +102,25 @@ void DownloadService::Serve(SocketHandle listener, const std::atomic<bool>& stop
   }
 }
 
+bool DownloadService::SendReply(SocketHandle connection, const uint8_t* bytes,
+                                size_t length) const {
+  const size_t piece = m_faults.splitReplies == 0 ? length : m_faults.splitReplies;
+  for (size_t at = 0; at < length; at += piece) {
+    if (at > 0) std::this_thread::sleep_for(std::chrono::milliseconds(PIECE_GAP_MS));
+    const size_t count = std::min(piece, length - at);
+    if (SendStream(connection, bytes + at, count) != static_cast<long>(count)) {
+      // A failure is reported on standard error (the client may be gone).
+      std::fprintf(stderr, "printer-sim: download reply not sent: %s\n",
+                   SocketErrorText(LastSocketError()).c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
 void DownloadService::ServeConnection(SocketHandle connection, const std::atomic<bool>& stop) {
   DownloadRecord record{false, 0, 0, 0};
-  if (m_faults.cutBody) LimitReceiveBuffer(connection);
+  if (m_faults.cutBody || m_faults.stallBody || m_faults.earlyAck) LimitReceiveBuffer(connection);
   uint8_t header[DOWNLOAD_HEADER_SIZE];
   uint32_t checksum = 0;
   record.headerValid =
@@ -115,7 +130,14 @@ void DownloadService::ServeConnection(SocketHandle connection, const std::atomic
     const unsigned seed = MillisecondClock();
     const DownloadReply ready =
         BuildDownloadReply(m_faults.nakReady ? REPLY_NAK : REPLY_READY, seed);
-    if (SendReply(connection, ready.data(), ready.size())) {
+    if (m_faults.joinReplies) {
+      // Both NAKs in one send: the client receives them together.
+      std::vector<uint8_t> both(ready.begin(), ready.end());
+      const DownloadReply final = BuildDownloadReply(REPLY_NAK, seed + 1);
+      both.insert(both.end(), final.begin(), final.end());
+      record.finalStatus = REPLY_NAK;
+      (void)SendReply(connection, both.data(), both.size());
+    } else if (SendReply(connection, ready.data(), ready.size())) {
       TakeBodyAndAnswer(connection, checksum, seed + 1, stop, &record);
     }
   }
@@ -125,6 +147,20 @@ void DownloadService::ServeConnection(SocketHandle connection, const std::atomic
 void DownloadService::TakeBodyAndAnswer(SocketHandle connection, uint32_t checksum, unsigned seed,
                                         const std::atomic<bool>& stop, DownloadRecord* record) {
   record->finalStatus = REPLY_NAK;
+  if (m_faults.stallBody) {
+    (void)PauseUnlessStopped(STALL_HOLD_MS, stop);  // nothing read
+    return;
+  }
+  if (m_faults.earlyAck) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(REPLY_GAP_MS));
+    record->finalStatus = REPLY_ACK;
+    const DownloadReply ack = BuildDownloadReply(REPLY_ACK, seed);
+    if (SendReply(connection, ack.data(), ack.size())) {
+      (void)PauseUnlessStopped(EARLY_ACK_HOLD_MS, stop);
+    }
+    ResetOnClose(connection);  // nothing of the body was read
+    return;
+  }
   if (m_faults.nakReady) {
     std::this_thread::sleep_for(std::chrono::milliseconds(REPLY_GAP_MS));
   } else if (record->announcedLength <= FILE_BODY_MAX) {
@@ -163,6 +199,11 @@ void PrintService::Serve(SocketHandle listener, const std::atomic<bool>& stop) {
   while (!stop.load()) {
     const SocketHandle connection = AcceptWithin(listener, POLL_MS);
     if (connection == INVALID_SOCKET_HANDLE) continue;
+    if (m_bResetAtOnce) {
+      ResetOnClose(connection);
+      CloseSocket(connection);
+      continue;
+    }
     std::string page;
     ReceiveUntilClosed(connection, stop, [&page](const uint8_t* data, size_t length) {
       page.append(reinterpret_cast<const char*>(data), length);

@@ -19,6 +19,10 @@ struct DownloadFaults {
   bool unanswered = false;    // connections are accepted and never answered
   uint32_t readyDelayMs = 0;  // the ready reply waits this long after the header
   bool cutBody = false;       // the connection is reset after SIM_CUT_BODY_BYTES of the body
+  bool stallBody = false;     // after the ready reply nothing is read; the connection is held
+  bool earlyAck = false;      // ACK follows the ready reply at once; nothing is read, then reset
+  uint32_t splitReplies = 0;  // replies go out in pieces of this many bytes (0: whole)
+  bool joinReplies = false;   // a NAK ready reply and the final NAK go out in one send
 };
 
 constexpr size_t SIM_CUT_BODY_BYTES = 4096;
@@ -42,6 +46,8 @@ class DownloadService {
   // After the ready reply: takes the body as the faults say, then sends the final reply.
   void TakeBodyAndAnswer(SocketHandle connection, uint32_t checksum, unsigned seed,
                          const std::atomic<bool>& stop, DownloadRecord* record);
+  // Sends a reply whole or, with splitReplies, in pieces a short pause apart.
+  bool SendReply(SocketHandle connection, const uint8_t* bytes, size_t length) const;
 
   void Record(const DownloadRecord& record);
 
@@ -52,11 +58,14 @@ class DownloadService {
 
 class PrintService {
  public:
+  // `resetAtOnce`: every connection is reset as soon as it is accepted, nothing read.
+  explicit PrintService(bool resetAtOnce = false) : m_bResetAtOnce(resetAtOnce) {}
   void Serve(SocketHandle listener, const std::atomic<bool>& stop);
   // Everything received, one entry per finished connection.
   std::vector<std::string> Pages() const;
 
  private:
+  bool m_bResetAtOnce;
   mutable std::mutex m_mutex;
   std::vector<std::string> m_pages;
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 
+#include "common/checksum32.h"
 #include "common/clock.h"
 #include "common/mac_text.h"
 
@@ -12,10 +13,25 @@ namespace {
 
 constexpr uint32_t SERVE_POLL_MS = 100;
 
+// The faults that replace characters of a built reply, which is sealed again.
+void SpoilFields(std::string* reply, const SimTextFaults& faults) {
+  if (faults.ipChars.empty() && faults.portChars.empty() && faults.nulAt < 0) return;
+  reply->replace(TXT_POS_IP, faults.ipChars.size(), faults.ipChars);
+  reply->replace(TXT_POS_PORT, faults.portChars.size(), faults.portChars);
+  if (faults.nulAt >= 0 && static_cast<size_t>(faults.nulAt) < reply->size())
+    (*reply)[static_cast<size_t>(faults.nulAt)] = '\0';
+  char digits[9];
+  std::snprintf(digits, sizeof digits, "%08X",
+                Checksum32(reinterpret_cast<const uint8_t*>(reply->data()) + TEXT_BODY_OFFSET,
+                           TEXT_BODY_SIZE));
+  reply->replace(0, 8, digits);
+}
+
 // A reply built by `build` from a filler seed, as the printer's faults shape it.
 void Add(std::vector<std::string>* out, const std::function<std::string(unsigned)>& build,
          unsigned seed, const SimTextFaults& faults) {
   std::string reply = build(seed);
+  SpoilFields(&reply, faults);
   if (faults.lowerCaseDigits) {
     // Lower case only spoils check digits that hold a letter: draw filler until they do.
     while (reply.find_first_of("ABCDEF") >= 8) reply = build(++seed);
@@ -34,7 +50,21 @@ TextService::TextService(std::vector<SimTextPrinter> printers, bool strayDatagra
                          std::function<void(const SimTextPrinter&)> onStored)
     : m_printers(std::move(printers)),
       m_bStrayDatagram(strayDatagram),
-      m_onStored(std::move(onStored)) {}
+      m_onStored(std::move(onStored)) {
+  PrebuildSearchReplies();
+}
+
+void TextService::PrebuildSearchReplies() {
+  m_searchReplies.clear();
+  for (SimTextPrinter& printer : m_printers) {
+    Add(
+        &m_searchReplies,
+        [&printer](unsigned filler) {
+          return BuildTextInfo(printer.settings, printer.version, filler);
+        },
+        static_cast<unsigned>(m_searchReplies.size()) + 1, printer.faults);
+  }
+}
 
 std::vector<std::string> TextService::HandleDatagram(const uint8_t* data, size_t length) {
   std::vector<std::string> out;
@@ -43,10 +73,11 @@ std::vector<std::string> TextService::HandleDatagram(const uint8_t* data, size_t
   const std::string code = TextMessageCode(request);
   const std::string mac = request.substr(TXT_POS_MAC, 12);
   const unsigned seed = MillisecondClock();
+  bool stored = false;
   std::lock_guard<std::mutex> lock(m_mutex);
+  if (code == TXT_SEARCH) out = m_searchReplies;
   for (SimTextPrinter& printer : m_printers) {
-    if (code == TXT_SEARCH ||
-        (code == TXT_SEARCH_MAC && SameMacText(mac, printer.settings.macDigits))) {
+    if (code == TXT_SEARCH_MAC && SameMacText(mac, printer.settings.macDigits)) {
       Add(
           &out,
           [&printer](unsigned filler) {
@@ -55,12 +86,15 @@ std::vector<std::string> TextService::HandleDatagram(const uint8_t* data, size_t
           seed + static_cast<unsigned>(out.size()), printer.faults);
     } else if (code == TXT_SET && SameMacText(mac, printer.settings.macDigits)) {
       const TextSettings received = DecodeTextSet(request);
-      printer.settings.ipAddress = received.ipAddress;
-      printer.settings.subnetMask = received.subnetMask;
-      printer.settings.gateway = received.gateway;
-      printer.settings.port = received.port;
-      printer.settings.dhcp = received.dhcp;
-      if (m_onStored) m_onStored(printer);
+      if (!printer.faults.keepsSettings) {
+        printer.settings.ipAddress = received.ipAddress;
+        printer.settings.subnetMask = received.subnetMask;
+        printer.settings.gateway = received.gateway;
+        printer.settings.port = received.port;
+        printer.settings.dhcp = received.dhcp;
+        if (m_onStored) m_onStored(printer);
+        stored = true;
+      }
       Add(
           &out,
           [&printer](unsigned filler) {
@@ -69,6 +103,7 @@ std::vector<std::string> TextService::HandleDatagram(const uint8_t* data, size_t
           seed, printer.faults);
     }
   }
+  if (stored) PrebuildSearchReplies();
   if (m_bStrayDatagram && !out.empty()) {
     out.insert(out.begin(), std::string(SIM_STRAY_DATAGRAM_SIZE, 'x'));
   }
@@ -78,19 +113,24 @@ std::vector<std::string> TextService::HandleDatagram(const uint8_t* data, size_t
 bool TextService::Serve(SocketHandle socket, const std::atomic<bool>& stop) {
   uint8_t datagram[1500];  // larger than any request; longer ones are not requests
   while (!stop.load()) {
-    const int ready = WaitReadable(socket, SERVE_POLL_MS);
+    const int ready =
+        WaitReadable(socket, m_periodic.MsUntilDue(MillisecondClock(), SERVE_POLL_MS));
     if (ready < 0) return false;
+    m_periodic.SendDue(socket, MillisecondClock());
     if (ready == 0) continue;
     uint32_t source = 0;
     const long received = ReceiveDatagram(socket, datagram, sizeof datagram, &source, nullptr);
     if (received <= 0) continue;
+    std::vector<std::vector<uint8_t>> repeated;
     for (const std::string& reply : HandleDatagram(datagram, static_cast<size_t>(received))) {
       if (SendDatagram(socket, reinterpret_cast<const uint8_t*>(reply.data()), reply.size(), source,
                        TEXT_PORT) < 0) {
         std::fprintf(stderr, "printer-sim: send failed: %s\n",
                      SocketErrorText(LastSocketError()).c_str());
       }
+      if (m_periodic.RepeatsAnswers()) repeated.emplace_back(reply.begin(), reply.end());
     }
+    m_periodic.Restart(std::move(repeated), source, TEXT_PORT, MillisecondClock());
   }
   return true;
 }

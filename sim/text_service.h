@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/socket_port.h"
+#include "sim/periodic_sends.h"
 #include "sim/sim_printer.h"
 #include "textproto/text_message.h"
 
@@ -28,6 +29,12 @@ struct SimTextFaults {
   bool shortReply = false;       // replies are 127 bytes long
   bool longReply = false;        // replies run on to SIM_LONG_REPLY_SIZE bytes
   bool replyTwice = false;       // every reply is sent twice
+  bool keepsSettings = false;    // acknowledges a settings write and keeps its settings
+  // Characters sent in place of the IP address (8) and port (4) fields when not empty, and
+  // a NUL byte at this position of every reply (-1: none); the check digits stay valid.
+  std::string ipChars;
+  std::string portChars;
+  int nulAt = -1;
 };
 
 struct SimTextPrinter {
@@ -40,19 +47,28 @@ class TextService {
  public:
   // `strayDatagram`: SIM_STRAY_DATAGRAM_SIZE bytes of junk precede the replies to every
   // request that is answered.
+  // The replies to a search are built here, before any request comes, and again after
+  // each stored setting.
   TextService(std::vector<SimTextPrinter> printers, bool strayDatagram,
               std::function<void(const SimTextPrinter&)> onStored);
+  // Replies repeated and junk sent periodically by Serve (none unless set before it runs).
+  void SetPeriodicFaults(PeriodicFaults faults) { m_periodic.SetFaults(faults); }
 
   // The replies to one received datagram, in sending order.
   std::vector<std::string> HandleDatagram(const uint8_t* data, size_t length);
   // Answers requests on `socket` (bound to TEXT_PORT), each to TEXT_PORT of its sender,
-  // until `stop` is set (checked every 100 ms). Returns false if the socket fails.
+  // back to back, until `stop` is set (checked every 100 ms). Returns false if the socket
+  // fails.
   [[nodiscard]] bool Serve(SocketHandle socket, const std::atomic<bool>& stop);
   std::vector<SimTextPrinter> Printers() const;
 
  private:
+  void PrebuildSearchReplies();
+
   mutable std::mutex m_mutex;
   std::vector<SimTextPrinter> m_printers;
   bool m_bStrayDatagram;
   std::function<void(const SimTextPrinter&)> m_onStored;
+  std::vector<std::string> m_searchReplies;  // every printer's replies to a search
+  PeriodicSends m_periodic;
 };

@@ -71,10 +71,13 @@ DownloadReply BuildDownloadReply(uint8_t status, unsigned seed) {
 }
 
 bool IsDownloadReply(const uint8_t* reply, long count, uint8_t* status) {
-  if (count != static_cast<long>(DOWNLOAD_REPLY_SIZE) || reply[0] != 0x02 ||
-      reply[6] != (reply[1] ^ HANDSHAKE_MASK[0])) {
-    return false;
-  }
-  *status = reply[11];
+  if (count != static_cast<long>(DOWNLOAD_REPLY_SIZE)) return false;
+  // 0 start 02 | 1 key | 2-5 any | 6 key ^ mask[0] | 7-10 any | 11 status | 12-31 any
+  ByteReader reader(reply, DOWNLOAD_REPLY_SIZE);
+  uint8_t start = 0, key = 0, keyMasked = 0, replyStatus = 0;
+  const bool read = reader.ReadU8(&start) && reader.ReadU8(&key) && reader.Skip(4) &&
+                    reader.ReadU8(&keyMasked) && reader.Skip(4) && reader.ReadU8(&replyStatus);
+  if (!read || start != 0x02 || keyMasked != (key ^ HANDSHAKE_MASK[0])) return false;
+  *status = replyStatus;
   return true;
 }

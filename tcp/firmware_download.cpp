@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr size_t REPLY_BUFFER_SIZE = 256;
 constexpr int MAX_CLOSED_PAUSES = 50;
 constexpr uint32_t CLOSED_PAUSE_MS = 100;
 
@@ -16,46 +15,62 @@ void Notify(const DownloadObserver& observer, DownloadStep step, long value) {
   if (observer) observer(step, value);
 }
 
+// The outcome once every step has run: only a whole body with an ACK is accepted.
+DownloadOutcome OutcomeOf(const DownloadResult& result, bool finalReplyValid) {
+  if (finalReplyValid && result.finalStatus == REPLY_NAK) return DownloadOutcome::kRefused;
+  if (result.readyReplyValid && !result.bodyComplete) return DownloadOutcome::kIncomplete;
+  if (finalReplyValid && result.finalStatus == REPLY_ACK) {
+    // An ACK to a header whose ready reply let no body go: the printer has no image.
+    return result.bodyComplete ? DownloadOutcome::kAccepted : DownloadOutcome::kIncomplete;
+  }
+  return DownloadOutcome::kNoAnswer;
+}
+
 }  // namespace
 
-long WaitForDownloadReply(CTcpLink* link, uint8_t* buffer, size_t capacity) {
-  std::memset(buffer, 0, capacity);
+long WaitForDownloadReply(CTcpLink* link, uint8_t* buffer, size_t length) {
+  std::memset(buffer, 0, length);
   const uint32_t start = MillisecondClock();
+  size_t got = 0;
   int pauses = 0;
-  for (;;) {
-    const long received = link->ReceiveBytes(buffer, capacity);
-    if (received > 0) return received;
+  while (got < length) {
+    const long received = link->ReceiveBytes(buffer + got, length - got);
+    if (received > 0) {
+      got += static_cast<size_t>(received);
+      continue;
+    }
+    // A closed stream completes no reply that has begun.
+    if (received == 0 && got > 0) break;
     if (received == 0) {
       if (pauses == MAX_CLOSED_PAUSES) return 0;
       ++pauses;
       SleepMilliseconds(CLOSED_PAUSE_MS);
     } else if (!IsTransientReceiveError(LastSocketError()) ||
                MillisecondClock() - start >= DOWNLOAD_REPLY_WAIT_MS) {
-      return received;
+      if (got == 0) return received;
+      break;
     }
   }
+  return static_cast<long>(got);
 }
 
-long SendFileBody(CTcpLink* link, const std::string& path, bool* complete) {
-  *complete = false;
+BodySendResult SendFileBody(CTcpLink* link, const std::string& path) {
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!file) return -1;
+  if (!file) return {-1, false, false};
   std::vector<uint8_t> body(FILE_BODY_MAX);
   const size_t read = std::fread(body.data(), 1, body.size(), file.get());
   // A file that has grown past the buffer since it was chosen would go out cut short.
   const bool tooLarge = read == body.size() && std::fgetc(file.get()) != EOF;
-  if (tooLarge || std::ferror(file.get())) return -1;
-  long sent = link->SendBytes(body.data(), read);
+  if (tooLarge || std::ferror(file.get())) return {-1, false, false};
   // The body counts as sent once the printer has taken it, not when it is queued.
-  if (sent == static_cast<long>(read) && !link->WaitSendHandedOver()) sent = -1;
-  *complete = sent == static_cast<long>(read);
-  return sent;
+  const StreamSendResult sent = link->SendTaken(body.data(), read);
+  return {static_cast<long>(sent.taken), sent.complete, sent.stalled};
 }
 
 DownloadResult RunFirmwareDownload(CTcpLink* link, const std::string& address,
                                    const std::vector<uint8_t>& image, const std::string& path,
                                    unsigned seed, const DownloadObserver& observer) {
-  DownloadResult result{DownloadOutcome::kNoAnswer, 0, false, -1, 0, false};
+  DownloadResult result{DownloadOutcome::kNoAnswer, 0, false, -1, 0, false, false};
   if (image.size() > FILE_BODY_MAX) {
     result.outcome = DownloadOutcome::kTooLarge;
     return result;
@@ -74,23 +89,29 @@ DownloadResult RunFirmwareDownload(CTcpLink* link, const std::string& address,
     return result;
   }
 
-  uint8_t reply[REPLY_BUFFER_SIZE];
+  DownloadReply reply{};
   uint8_t status = 0;
-  long received = WaitForDownloadReply(link, reply, sizeof reply);
-  result.readyReplyValid = IsDownloadReply(reply, received, &status) && status == REPLY_READY;
+  long received = WaitForDownloadReply(link, reply.data(), reply.size());
+  result.readyReplyValid =
+      IsDownloadReply(reply.data(), received, &status) && status == REPLY_READY;
   Notify(observer, DownloadStep::kReadyReply, result.readyReplyValid ? 1 : 0);
   if (result.readyReplyValid) {
-    result.bodyBytesSent = SendFileBody(link, path, &result.bodyComplete);
+    const BodySendResult body = SendFileBody(link, path);
+    result.bodyBytesSent = body.taken;
+    result.bodyComplete = body.complete;
+    result.bodyStalled = body.stalled;
     Notify(observer, DownloadStep::kBodySent, result.bodyBytesSent);
   }
 
-  received = WaitForDownloadReply(link, reply, sizeof reply);
-  if (IsDownloadReply(reply, received, &status)) {
-    result.finalStatus = status;
-    if (status == REPLY_ACK) result.outcome = DownloadOutcome::kAccepted;
-    if (status == REPLY_NAK) result.outcome = DownloadOutcome::kRefused;
+  bool finalReplyValid = false;
+  // A printer that has stopped taking the body for 10 s is given up, not waited for again.
+  if (!result.bodyStalled) {
+    received = WaitForDownloadReply(link, reply.data(), reply.size());
+    finalReplyValid = IsDownloadReply(reply.data(), received, &status);
+    if (finalReplyValid) result.finalStatus = status;
+    Notify(observer, DownloadStep::kFinalReply, result.finalStatus);
   }
-  Notify(observer, DownloadStep::kFinalReply, result.finalStatus);
+  result.outcome = OutcomeOf(result, finalReplyValid);
   link->CloseLink();
   return result;
 }

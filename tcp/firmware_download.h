@@ -1,6 +1,7 @@
 // The firmware download exchange on the link to port 26600, without a window: header,
-// ready reply, the file in one send, final reply. Blocks the calling thread (a connect of
-// at most 1 s, each reply wait up to 10 s, the body send). Not thread-safe.
+// ready reply, the file, final reply. Blocks the calling thread (a connect of at most 1 s,
+// each reply wait up to 10 s, the body send until the printer takes nothing for 10 s).
+// Not thread-safe.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +13,10 @@
 #include "tcp/tcp_link.h"
 
 enum class DownloadOutcome {
-  kAccepted,  // the final reply said ACK (0x06)
-  kRefused,   // the final reply said NAK (0x15): "Fail Program Download!"
-  kNoAnswer,  // anything else after a successful connect; no message
+  kAccepted,    // the whole body went out and the final reply said ACK (0x06)
+  kRefused,     // the final reply said NAK (0x15): "Fail Program Download!"
+  kIncomplete,  // the body did not go out whole, whatever the final reply said
+  kNoAnswer,    // anything else after a successful connect; no message
   kNotConnected,
   kTooLarge,  // the image exceeds FILE_BODY_MAX; nothing was sent
 };
@@ -26,39 +28,48 @@ struct DownloadResult {
   DownloadOutcome outcome;
   int connectResult;     // TCP_OK or the connect's TCP_ERR_* code
   bool readyReplyValid;  // the printer said ready, so the body went out
-  long bodyBytesSent;    // -1 when the body was not sent
+  long bodyBytesSent;    // bytes of the body the printer took; -1 when it was not sent
   uint8_t finalStatus;   // byte 11 of a whole final reply, else 0
-  bool bodyComplete;     // the body send took the whole file
+  bool bodyComplete;     // the printer took the whole file
+  bool bodyStalled;      // the printer stopped taking the body for 10 s (then no final wait)
 };
 
 // `value`: the connect result, the header's byte count, 1/0 for a valid ready reply, the
-// body's byte count, the final status.
+// body's byte count taken by the printer (-1 none), the final status.
 using DownloadObserver = std::function<void(DownloadStep step, long value)>;
 
 // Downloads `image` (as loaded when the file was chosen; it fills the header) to the
 // address, sending the body from the file at `path` as it is now. The link is closed on
-// every ending after a successful connect.
+// every ending after a successful connect. A printer whose ready reply is not valid gets no
+// body, and its final reply is still waited for; a body that stalls ends the download.
 [[nodiscard]] DownloadResult RunFirmwareDownload(CTcpLink* link, const std::string& address,
                                                  const std::vector<uint8_t>& image,
                                                  const std::string& path, unsigned seed,
                                                  const DownloadObserver& observer);
 
-// Reads the file again and sends it whole in one send, then waits until the printer has
-// taken it (CTcpLink::WaitSendHandedOver). Returns the bytes sent; -1 with nothing sent
-// when the file cannot be read or now holds more than FILE_BODY_MAX bytes, and -1 when the
-// printer did not take what was sent. *complete is true when every byte read was taken.
-[[nodiscard]] long SendFileBody(CTcpLink* link, const std::string& path, bool* complete);
+// Reads the file again and sends it whole, until the printer has taken it or has taken
+// nothing for 10 s (CTcpLink::SendTaken). Returns what the printer took, with
+// taken = -1 when nothing was sent because the file cannot be read or now holds more
+// than FILE_BODY_MAX bytes.
+struct BodySendResult {
+  long taken;
+  bool complete;  // every byte of the file was taken
+  bool stalled;   // the printer stopped taking it; the connection is still open
+};
+[[nodiscard]] BodySendResult SendFileBody(CTcpLink* link, const std::string& path);
 
 // A printer may check a whole image before it answers: a reply wait gives it this long.
 constexpr uint32_t DOWNLOAD_REPLY_WAIT_MS = 10000;
 
-// One wait for a reply: receives into the zeroed buffer and ends at the first data. A
+// One wait for a reply: receives exactly `length` bytes into the zeroed buffer, however the
+// stream delivers them (in pieces, or together with the next reply, which stays unread). A
 // receive that runs out of its 100 ms time-out (or that a signal interrupts) is made again
-// until DOWNLOAD_REPLY_WAIT_MS have passed without data; after each 0 (the printer closed
-// its side) it pauses 100 ms and receives again, at most 50 times. Returns the last
-// receive's result: the count, 0 after the fiftieth pause, or -1 (nothing came in time, or
-// the link failed).
-[[nodiscard]] long WaitForDownloadReply(CTcpLink* link, uint8_t* buffer, size_t capacity);
+// until DOWNLOAD_REPLY_WAIT_MS have passed since the wait began; after each 0 (the printer
+// closed its side) before any byte came, it pauses 100 ms and receives again, at most 50
+// times. Returns `length` when the reply came whole, else the bytes that came when some
+// did, else the last receive's result: 0 after the fiftieth pause, or -1 (nothing came in
+// time, or the link failed).
+[[nodiscard]] long WaitForDownloadReply(CTcpLink* link, uint8_t* buffer, size_t length);
 
 // Whether a path names an update file: it contains "QNEther_v" and "bin" anywhere, case
 // sensitive (folders included).

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/clock.h"
 #include "tcp/texts.h"
 
 CTcpLink::~CTcpLink() { CloseLink(); }
@@ -13,6 +14,7 @@ int CTcpLink::Fail(int code) {
 
 int CTcpLink::ConnectWithTimeout(const char* addressText, int port) {
   CloseLink();  // a new connect always makes a new socket
+  m_bRefused = false;
   int error = 0;
   if (!SocketStartup(2, 2, &error)) return TCP_ERR_STARTUP;
   m_bStarted = true;
@@ -31,12 +33,21 @@ int CTcpLink::ConnectWithTimeout(const char* addressText, int port) {
   if (!SetNonBlocking(m_socket, true)) return Fail(TCP_ERR_NONBLOCK);
   if (!parsed) return Fail(TCP_ERR_CONNECT);
   if (ConnectIpv4(m_socket, address, static_cast<uint16_t>(port)) != 0) {
-    if (!IsConnectPending(LastSocketError())) return Fail(TCP_ERR_CONNECT);
+    const int connectError = LastSocketError();
+    if (IsConnectionRefused(connectError)) {
+      m_bRefused = true;
+      return Fail(TCP_ERR_TIMEOUT);
+    }
+    if (!IsConnectPending(connectError)) return Fail(TCP_ERR_CONNECT);
   }
   const int ready = WaitWritable(m_socket, TCP_CONNECT_TIMEOUT_MS);
   if (ready < 0) return Fail(TCP_ERR_SELECT);
   // Where a failed attempt shows as writable, its pending error tells it apart.
-  if (ready == 0 || PendingSocketError(m_socket) != 0) return Fail(TCP_ERR_TIMEOUT);
+  const int pending = ready == 0 ? 0 : PendingSocketError(m_socket);
+  if (ready == 0 || pending != 0) {
+    m_bRefused = IsConnectionRefused(pending);
+    return Fail(TCP_ERR_TIMEOUT);
+  }
   if (!SetNonBlocking(m_socket, false)) return Fail(TCP_ERR_BLOCKING);
   return TCP_OK;
 }
@@ -45,8 +56,39 @@ long CTcpLink::SendBytes(const uint8_t* data, size_t length) {
   return SendStream(m_socket, data, length);
 }
 
-bool CTcpLink::WaitSendHandedOver() {
-  return ::WaitSendHandedOver(m_socket, TCP_HAND_OVER_STALL_MS) == 1;
+StreamSendResult CTcpLink::SendTaken(const uint8_t* data, size_t length) {
+  StreamSendResult result{0, false, false};
+  // Non-blocking while the block goes out, so that a printer that stops reading cannot
+  // hold a send: each wait for room is bounded, and so is the time without progress.
+  if (!SetNonBlocking(m_socket, true)) return result;
+  size_t sent = 0;
+  uint32_t lastProgress = MillisecondClock();
+  bool failed = false;
+  while (sent < length && !failed) {
+    const long count = SendStream(m_socket, data + sent, length - sent);
+    if (count > 0) {
+      sent += static_cast<size_t>(count);
+      lastProgress = MillisecondClock();
+    } else if (!IsWouldBlock(LastSocketError()) && !IsTransientReceiveError(LastSocketError())) {
+      failed = true;
+    } else if (MillisecondClock() - lastProgress >= TCP_HAND_OVER_STALL_MS) {
+      result.stalled = true;
+      break;
+    } else if (WaitWritable(m_socket, TCP_RECEIVE_TIMEOUT_MS) < 0) {
+      failed = true;
+    }
+  }
+  if (!SetNonBlocking(m_socket, false)) failed = true;
+  if (!failed && !result.stalled) {
+    const int handedOver = ::WaitSendHandedOver(m_socket, TCP_HAND_OVER_STALL_MS);
+    result.complete = handedOver == 1;
+    result.stalled = handedOver == 0;
+  }
+  const long untaken = result.complete ? 0 : UntakenSendBytes(m_socket);
+  result.taken = untaken >= 0 && static_cast<size_t>(untaken) <= sent
+                     ? sent - static_cast<size_t>(untaken)
+                     : 0;
+  return result;
 }
 
 long CTcpLink::ReceiveBytes(uint8_t* buffer, size_t capacity) {

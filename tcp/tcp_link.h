@@ -20,8 +20,15 @@ constexpr int TCP_ERR_BLOCKING = -8;
 
 constexpr uint32_t TCP_CONNECT_TIMEOUT_MS = 1000;
 constexpr uint32_t TCP_RECEIVE_TIMEOUT_MS = 100;
-// A peer that takes nothing of a sent block for this long is given up (WaitSendHandedOver).
+// A peer that takes nothing of a sent block for this long is given up (SendTaken).
 constexpr uint32_t TCP_HAND_OVER_STALL_MS = 10000;
+
+// How a bounded send ended (CTcpLink::SendTaken).
+struct StreamSendResult {
+  size_t taken;   // bytes the printer has taken
+  bool complete;  // it took every byte
+  bool stalled;   // it took nothing for TCP_HAND_OVER_STALL_MS; the connection stays open
+};
 
 class CTcpLink {
  public:
@@ -37,10 +44,10 @@ class CTcpLink {
   [[nodiscard]] int ConnectWithTimeout(const char* addressText, int port);
   // One send of the whole block: the count taken, or -1.
   [[nodiscard]] long SendBytes(const uint8_t* data, size_t length);
-  // Waits until the printer has taken every byte sent so far, so that a send followed by
-  // this returns only once the network has the data. false when the printer took nothing
-  // for TCP_HAND_OVER_STALL_MS or the connection failed.
-  [[nodiscard]] bool WaitSendHandedOver();
+  // Sends the block and waits until the printer has taken it, giving up when it takes
+  // nothing for TCP_HAND_OVER_STALL_MS (a printer that stops reading cannot hold the send).
+  // Neither complete nor stalled: the connection failed.
+  [[nodiscard]] StreamSendResult SendTaken(const uint8_t* data, size_t length);
   // One receive: the count, 0 when the peer closed its side, -1 on error or time-out.
   [[nodiscard]] long ReceiveBytes(uint8_t* buffer, size_t capacity);
   // Closes the socket (if any) and releases the socket library's start-up of the last
@@ -48,12 +55,18 @@ class CTcpLink {
   int CloseLink();
 
   bool IsOpen() const { return m_socket != INVALID_SOCKET_HANDLE; }
+  // Whether the last connect failed because the printer refused it (nothing listens on the
+  // port); such a connect still gives TCP_ERR_TIMEOUT.
+  bool ConnectRefused() const { return m_bRefused; }
+  // The socket, for the exchanges' own waits; INVALID_SOCKET_HANDLE when closed.
+  SocketHandle Socket() const { return m_socket; }
 
  private:
   int Fail(int code);
 
   SocketHandle m_socket = INVALID_SOCKET_HANDLE;
   bool m_bStarted = false;  // holds a SocketStartup of its last connect
+  bool m_bRefused = false;
   char m_szAddress[256] = {};
 };
 

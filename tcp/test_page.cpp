@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/clock.h"
 #include "common/code_page.h"
 #include "tcp/texts.h"
 
@@ -12,6 +13,21 @@ std::string AddressLine(const std::string& label, uint32_t address) {
   std::snprintf(text, sizeof text, "%s%3u.%3u.%3u.%3u\r\n", label.c_str(), (address >> 24) & 0xFF,
                 (address >> 16) & 0xFF, (address >> 8) & 0xFF, address & 0xFF);
   return text;
+}
+
+// After the page: ends the sending side and waits up to TEST_PAGE_END_WAIT_MS for the
+// printer's side. A reset (the printer dropped the connection, page and all) is a failure;
+// an orderly end, or a printer that keeps its side open, took the page.
+bool PrinterEndedInOrder(CTcpLink* link) {
+  if (!ShutdownSend(link->Socket())) return false;
+  const uint32_t start = MillisecondClock();
+  uint8_t discarded[256];
+  while (MillisecondClock() - start < TEST_PAGE_END_WAIT_MS) {
+    const long received = link->ReceiveBytes(discarded, sizeof discarded);
+    if (received == 0) return true;
+    if (received < 0 && !IsTransientReceiveError(LastSocketError())) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -42,6 +58,7 @@ bool SendTestPage(CTcpLink* link, const std::vector<std::string>& lines) {
   if (whole)
     whole =
         link->SendBytes(CUT_COMMAND, sizeof CUT_COMMAND) == static_cast<long>(sizeof CUT_COMMAND);
+  if (whole) whole = PrinterEndedInOrder(link);
   link->CloseLink();
   return whole;
 }

@@ -25,6 +25,11 @@ struct TestPageValues {
 // The five lines, each ending in "\r\n", without terminators.
 std::vector<std::string> BuildTestPageLines(const TestPageValues& values, bool korean);
 
-// Sends the five lines and the cut command, one send each. Stops at the first short send.
-// Returns true when all six went out whole. Closes the link in every case.
+// How long the test page waits for the printer's end of the connection after its last send.
+constexpr uint32_t TEST_PAGE_END_WAIT_MS = 1000;
+
+// Sends the five lines and the cut command, one send each, then ends its sending side and
+// waits up to TEST_PAGE_END_WAIT_MS for the printer's end. Stops at the first short send.
+// Returns true when all six went out whole and the printer did not reset the connection.
+// Closes the link in every case.
 [[nodiscard]] bool SendTestPage(CTcpLink* link, const std::vector<std::string>& lines);

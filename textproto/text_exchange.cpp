@@ -1,37 +1,40 @@
 #include "textproto/text_exchange.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/clock.h"
+#include "common/filing_index.h"
 #include "textproto/text_message.h"
 
 namespace {
 
 enum class Received {
-  kReply,    // a valid reply with the code asked for, in *reply
+  kReply,    // a reply with the code asked for: its first 128 bytes at the buffer's start
   kOther,    // any other datagram, one too long for the buffer included
   kNothing,  // nothing came in time
   kFailed,   // the socket failed
 };
 
-// One datagram if it arrives within `timeoutMs`.
+// One datagram into `buffer` (TEXT_RECEIVE_BUFFER_SIZE bytes) if it arrives within
+// `timeoutMs`; *arrival receives its interface.
 Received ReceiveTextReply(SocketHandle socket, const char* code, uint32_t timeoutMs,
-                          TextReply* reply) {
+                          std::vector<uint8_t>* buffer, uint32_t* arrival) {
   const int ready = WaitReadable(socket, timeoutMs);
   if (ready == 0) return Received::kNothing;
   if (ready < 0) return Received::kFailed;
-  std::vector<uint8_t> datagram(TEXT_RECEIVE_BUFFER_SIZE);
-  uint32_t arrival = 0;
-  const long received =
-      ReceiveDatagramOn(socket, datagram.data(), datagram.size(), nullptr, &arrival);
+  const long received = ReceiveDatagramOn(socket, buffer->data(), buffer->size(), nullptr, arrival);
   if (received == RECEIVE_FAILED) return Received::kFailed;
   if (received == DATAGRAM_TOO_LONG ||
-      !IsValidTextReply(datagram.data(), static_cast<size_t>(received))) {
+      AcceptTextReply(buffer->data(), static_cast<size_t>(received)) == 0) {
     return Received::kOther;
   }
-  reply->message.assign(reinterpret_cast<const char*>(datagram.data()), TEXT_MESSAGE_SIZE);
-  reply->interfaceIndex = arrival;
-  return TextMessageCode(reply->message) == code ? Received::kReply : Received::kOther;
+  return std::memcmp(buffer->data() + TXT_POS_CODE, code, 2) == 0 ? Received::kReply
+                                                                  : Received::kOther;
+}
+
+std::string MessageOf(const std::vector<uint8_t>& buffer) {
+  return std::string(reinterpret_cast<const char*>(buffer.data()), TEXT_MESSAGE_SIZE);
 }
 
 }  // namespace
@@ -60,21 +63,29 @@ int SendTextMessageAlong(SocketHandle socket, const std::string& message,
 }
 
 std::vector<TextReply> CollectTextReplies(SocketHandle socket, const char* code, uint32_t quietMs,
+                                          uint32_t ceilingMs,
                                           const std::function<bool()>& keepCollecting) {
   std::vector<TextReply> replies;
-  TextReply reply;
-  uint32_t lastReply = MillisecondClock();
+  std::vector<uint8_t> buffer(TEXT_RECEIVE_BUFFER_SIZE);
+  FilingIndex filed;  // the MAC texts of the printers in `replies`
+  const uint32_t start = MillisecondClock();
+  uint32_t lastNew = start;
   for (;;) {
-    const uint32_t quiet = MillisecondClock() - lastReply;
+    const uint32_t now = MillisecondClock();
+    const uint32_t quiet = now - lastNew;
+    const uint32_t elapsed = now - start;
     const bool busy = keepCollecting && keepCollecting();
-    if (quiet >= quietMs && !busy) break;
+    if (elapsed >= ceilingMs || (quiet >= quietMs && !busy)) break;
     uint32_t wait = quiet < quietMs ? quietMs - quiet : TEXT_BUSY_POLL_MS;
     if (busy) wait = std::min(wait, TEXT_BUSY_POLL_MS);
-    const Received got = ReceiveTextReply(socket, code, wait, &reply);
-    if (got == Received::kFailed || (got == Received::kNothing && !busy)) break;
-    if (got == Received::kReply) {
-      replies.push_back(reply);
-      lastReply = MillisecondClock();
+    wait = std::min(wait, ceilingMs - elapsed);
+    uint32_t arrival = 0;
+    const Received got = ReceiveTextReply(socket, code, wait, &buffer, &arrival);
+    if (got == Received::kFailed) break;
+    const char* mac = reinterpret_cast<const char*>(buffer.data()) + TXT_POS_MAC;
+    if (got == Received::kReply && filed.File(MacTextKey(mac), replies.size())) {
+      replies.push_back({MessageOf(buffer), arrival});
+      lastNew = MillisecondClock();
     }
   }
   return replies;
@@ -83,14 +94,15 @@ std::vector<TextReply> CollectTextReplies(SocketHandle socket, const char* code,
 bool WaitForTextReply(SocketHandle socket, const char* code, uint32_t timeoutMs,
                       std::string* reply) {
   const uint32_t start = MillisecondClock();
-  TextReply got;
+  std::vector<uint8_t> buffer(TEXT_RECEIVE_BUFFER_SIZE);
   for (;;) {
     const uint32_t waited = MillisecondClock() - start;
     if (waited >= timeoutMs) return false;
-    const Received result = ReceiveTextReply(socket, code, timeoutMs - waited, &got);
+    uint32_t arrival = 0;
+    const Received result = ReceiveTextReply(socket, code, timeoutMs - waited, &buffer, &arrival);
     if (result == Received::kNothing || result == Received::kFailed) return false;
     if (result == Received::kReply) {
-      *reply = got.message;
+      *reply = MessageOf(buffer);
       return true;
     }
   }

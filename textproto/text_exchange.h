@@ -11,7 +11,10 @@
 #include "common/net_interfaces.h"
 #include "common/socket_port.h"
 
+// A text search ends when no new printer has answered for TEXT_SEARCH_QUIET_MS, and at the
+// latest TEXT_SEARCH_CEILING_MS after it began.
 constexpr uint32_t TEXT_SEARCH_QUIET_MS = 1500;
+constexpr uint32_t TEXT_SEARCH_CEILING_MS = 10000;
 constexpr uint32_t TEXT_SET_ACK_WAIT_MS = 7000;
 // The largest datagram read whole, as the window reads them; only the first 128 bytes of a
 // reply count.
@@ -33,14 +36,17 @@ struct TextReply {
 [[nodiscard]] int SendTextMessageAlong(SocketHandle socket, const std::string& message,
                                        const std::vector<DatagramRoute>& routes);
 
-// Valid replies (upper-case check digits) with message code `code`, in arrival order, until
-// `quietMs` have passed without one and `keepCollecting` (may be empty) says false; while
-// it says true, it is asked again at least every TEXT_BUSY_POLL_MS.
+// The first reply with message code `code` of each printer (AcceptTextReply; one printer
+// per MAC text, whatever the case of its letters), in arrival order, until `quietMs` have
+// passed without a new printer's reply and `keepCollecting` (may be empty) says false, and
+// at the latest `ceilingMs` after the call. While `keepCollecting` says true it is asked
+// again at least every TEXT_BUSY_POLL_MS. Repeats and other datagrams do not prolong it.
 constexpr uint32_t TEXT_BUSY_POLL_MS = 10;
 [[nodiscard]] std::vector<TextReply> CollectTextReplies(
-    SocketHandle socket, const char* code, uint32_t quietMs,
+    SocketHandle socket, const char* code, uint32_t quietMs, uint32_t ceilingMs,
     const std::function<bool()>& keepCollecting);
 
-// The first valid reply with `code` within `timeoutMs` in all; false when none came.
+// The first reply with `code` (AcceptTextReply) within `timeoutMs` in all; false when none
+// came.
 [[nodiscard]] bool WaitForTextReply(SocketHandle socket, const char* code, uint32_t timeoutMs,
                                     std::string* reply);

@@ -80,6 +80,10 @@ uint32_t DecodeAddress(const char* message, size_t position) {
          bytes[3];
 }
 
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
 // Characters compare as signed bytes, so one above 127 is below every digit.
 bool AtLeast(char c, char digit) {
   return static_cast<signed char>(c) >= static_cast<signed char>(digit);
@@ -144,6 +148,19 @@ std::string BuildTextSetAck(const std::string& macDigits, unsigned seed) {
 
 bool IsValidTextReply(const uint8_t* data, size_t length) {
   return HasCheckDigits(data, length, true);
+}
+
+size_t AcceptTextReply(const uint8_t* datagram, size_t length) {
+  if (length == 0) return 0;
+  const auto* end = static_cast<const uint8_t*>(std::memchr(datagram, 0, length));
+  const size_t textLength = end != nullptr ? static_cast<size_t>(end - datagram) : length;
+  if (!IsValidTextReply(datagram, textLength)) return 0;
+  if (std::memcmp(datagram + TXT_POS_CODE, TXT_INFO, 2) == 0) {
+    for (size_t i = TXT_POS_IP; i < TXT_POS_PORT + 4; ++i) {
+      if (!IsHexDigit(static_cast<char>(datagram[i]))) return 0;
+    }
+  }
+  return textLength;
 }
 
 bool IsValidTextRequest(const uint8_t* data, size_t length) {

@@ -26,8 +26,10 @@ TEST(FontConfigWarmUp, ConfigurationIsLoadedWhenWaitReturns) {
   WarmUp warmUp = StartFontConfigWarmUp();
   ASSERT_TRUE(warmUp.Started());
   warmUp.Wait();
+  EXPECT_FALSE(warmUp.Started());
   EXPECT_TRUE(FontCachesMapped());
   warmUp.Wait();  // a second wait returns at once
+  EXPECT_FALSE(warmUp.Started());
 }
 
 }  // namespace

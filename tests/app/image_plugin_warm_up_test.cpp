@@ -12,7 +12,7 @@ class ImagePluginWarmUpTest : public QObject {
 
  private slots:
   void otherStylesLoadNothing();
-  void fusionLoadsTheImagePluginsOnAnotherThread();
+  void fusionStartsALoadThatMapsTheImagePlugins();
 };
 
 namespace {
@@ -36,7 +36,7 @@ void ImagePluginWarmUpTest::otherStylesLoadNothing() {
   QVERIFY(!ImagePluginLoaded());
 }
 
-void ImagePluginWarmUpTest::fusionLoadsTheImagePluginsOnAnotherThread() {
+void ImagePluginWarmUpTest::fusionStartsALoadThatMapsTheImagePlugins() {
   QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
   QVERIFY(fusion != nullptr);
   QApplication::setStyle(fusion);

@@ -47,6 +47,8 @@ class WindowFirmwareTest : public QObject {
   void firmwareFileIsCheckedByNameAndSize();
   void downloadOutcomes_data();
   void downloadOutcomes();
+  void aBodyThePrinterDoesNotTakeFails_data();
+  void aBodyThePrinterDoesNotTakeFails();
 
  private:
   // Presses Open Firmware with the dialog answering `path` ("": cancelled).
@@ -124,9 +126,13 @@ void WindowFirmwareTest::firmwareFileIsCheckedByNameAndSize() {
        QStringLiteral(" Len: 2, 8"), true},
       {"0-byte file", empty, true, empty, QStringLiteral(" Len: 0, 0"), true},
       {"largest file a download carries", largest, true, largest, fullLength, true},
-      // Refused after the path was shown; the last accepted file stays chosen.
-      {"one byte too large", tooLarge, false, tooLarge, fullLength, true},
-      {"file that does not exist", missing, false, missing, fullLength, true},
+      // A refusal after an accepted file leaves no file chosen: nothing shown, nothing sent.
+      {"one byte too large", tooLarge, false, QString(), QString(), false},
+      {"QNEther_v...bin again", abc, true, abc, QStringLiteral(" Len: 3, 3"), true},
+      {"lower-case family name after an accepted file", lower, false, QString(), QString(), false},
+      {"largest file again", largest, true, largest, fullLength, true},
+      {"file that does not exist", missing, false, QString(), QString(), false},
+      {"largest file once more", largest, true, largest, fullLength, true},
   };
   for (const Row& row : rows) {
     const QByteArray what(row.name);
@@ -188,6 +194,15 @@ void WindowFirmwareTest::downloadOutcomes_data() {
   QTest::newRow("refused (NAK)") << "en_US.UTF-8" << QStringList{"--download-nak-ready"}
                                  << QString() << QString() << QStringList{"Fail Program Download!"}
                                  << 0;
+  // A reply is 32 bytes of the stream, however they arrive.
+  QTest::newRow("NAK replies in one read")
+      << "en_US.UTF-8" << QStringList{"--download-nak-joined"} << QString() << QString()
+      << QStringList{"Fail Program Download!"} << 0;
+  QTest::newRow("replies a byte at a time")
+      << "en_US.UTF-8" << QStringList{"--download-split-replies", "1"}
+      << "Firmware downloading is completed."
+      << "Firmware downloading is completed.\nPlease turn off the printer and turn it on again."
+      << QStringList() << 8;
   QTest::newRow("final reply fails its check")
       << "en_US.UTF-8" << QStringList{"--download-bad-byte6"} << QString() << QString()
       << QStringList() << 8;
@@ -234,6 +249,40 @@ void WindowFirmwareTest::downloadOutcomes() {
   QCOMPARE(peer->Downloads()[0].announcedLength, 8u);
   QCOMPARE(int(peer->Downloads()[0].receivedLength), received);
   QCOMPARE(window.Find<QPlainTextEdit>("1040_trace")->toPlainText(), QStringLiteral(" Len: 2, 8"));
+}
+
+void WindowFirmwareTest::aBodyThePrinterDoesNotTakeFails_data() {
+  QTest::addColumn<QString>("fault");
+  QTest::newRow("body not read after the ready reply") << "--download-stall-body";
+  QTest::newRow("ACK before the body was taken") << "--download-early-ack";
+}
+
+void WindowFirmwareTest::aBodyThePrinterDoesNotTakeFails() {
+  QFETCH(QString, fault);
+  setenv("LANG", "en_US.UTF-8", 1);
+  const auto folder = NeutralFolder();
+  QVERIFY(folder);
+  // Larger than the socket buffers of both ends: a body the printer does not read cannot
+  // go out whole.
+  const QString path = WriteTestFile(*folder, QStringLiteral("QNEther_v211.bin"),
+                                     QByteArray(int(FILE_BODY_MAX), 'x'));
+  std::vector<std::string> args = TEXT_PRINTER;
+  args.push_back(fault.toStdString());
+  auto peer = StartPeer(args);
+  if (!peer) return;
+  Window window;
+  window.Search();
+  QTRY_COMPARE(window.Results()->count(), 1);
+  ChooseFile(&window, path);
+
+  StatusAnswerer answerer;
+  QElapsedTimer elapsed;
+  elapsed.start();
+  window.Click("1039_firmware_update");
+  QCOMPARE(m_messages, QStringList{"Fail Program Download!"});
+  QVERIFY(answerer.Outcomes().empty());  // never "completed"
+  // The stalled body: given up after 10 s without progress, not held by the printer.
+  QVERIFY(elapsed.elapsed() < 20000);
 }
 
 QTEST_MAIN(WindowFirmwareTest)

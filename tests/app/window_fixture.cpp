@@ -67,6 +67,13 @@ std::string InfoReply(const std::string& macDigits, const char* ip) {
       "2.05", 7);
 }
 
+bool UnplugPrinters(const NetnsLab& lab) {
+  return lab.RunIn(lab.PrinterNamespace(),
+                   "for d in /sys/class/net/*; do n=${d##*/}; "
+                   "[ \"$n\" = lo ] || ip link set dev \"$n\" down || exit 1; done",
+                   nullptr) == 0;
+}
+
 bool TextPortFree() {
   const SocketHandle socket = CreateUdpSocket();
   const bool bound = BindAnyAddress(socket, TEXT_PORT);

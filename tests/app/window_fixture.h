@@ -28,6 +28,8 @@ bool SendFromPrinter(const NetnsLab& lab, const std::string& datagram);
 // An information reply of a text printer with mask 255.255.255.0, gateway 198.51.100.1 and
 // port 9100.
 std::string InfoReply(const std::string& macDigits, const char* ip);
+// Takes the lab's printers off the network: the window's datagrams go out, nothing answers.
+bool UnplugPrinters(const NetnsLab& lab);
 // Whether UDP port 27700 of the calling thread's namespace is free.
 bool TextPortFree();
 // Writes a file (and its folder) inside `folder`; returns its full path, or "" on failure.

@@ -26,14 +26,6 @@ const QString PASSWORD_MISMATCH = QStringLiteral("Password mismatch error occure
 
 uint32_t HostAddress(const char* dotted) { return NetworkToHost32(Ipv4(dotted)); }
 
-// Takes the lab's printers off the network: the window's datagrams go out, nothing answers.
-bool UnplugPrinters(const NetnsLab& lab) {
-  return lab.RunIn(lab.PrinterNamespace(),
-                   "for d in /sys/class/net/*; do n=${d##*/}; "
-                   "[ \"$n\" = lo ] || ip link set dev \"$n\" down || exit 1; done",
-                   nullptr) == 0;
-}
-
 }  // namespace
 
 class WindowSaveTest : public QObject {
@@ -47,6 +39,8 @@ class WindowSaveTest : public QObject {
   void textRowSaveWithoutAcknowledgementFails_data();
   void textRowSaveWithoutAcknowledgementFails();
   void textRowSaveWithoutASocketSendsNothing();
+  void textRowSaveRefusesAnUnreachableAddress_data();
+  void textRowSaveRefusesAnUnreachableAddress();
   void configRowSave_data();
   void configRowSave();
   void passwordMismatchAsksOnceForThePassword_data();
@@ -143,15 +137,15 @@ void WindowSaveTest::textRowSaveIsAcknowledgedAndMovesTheRow() {
 }
 
 void WindowSaveTest::textRowSaveWithoutAcknowledgementFails_data() {
-  QTest::addColumn<bool>("socketClosed");
+  QTest::addColumn<bool>("networkDown");
   QTest::addColumn<QStringList>("messages");
   QTest::newRow("nobody answers") << false << QStringList();
-  QTest::newRow("socket closed by a 0-byte datagram")
-      << true << QStringList{QStringLiteral("Sever Socket failed to send: %1").arg(EBADF)};
+  QTest::newRow("the PC's only interface went down after the search")
+      << true << QStringList{QStringLiteral("Sever Socket failed to send: %1").arg(ENETUNREACH)};
 }
 
 void WindowSaveTest::textRowSaveWithoutAcknowledgementFails() {
-  QFETCH(bool, socketClosed);
+  QFETCH(bool, networkDown);
   QFETCH(QStringList, messages);
   auto peer = StartPeer({"--silent"});  // no text service: the test plays the printer
   if (!peer) return;
@@ -159,9 +153,11 @@ void WindowSaveTest::textRowSaveWithoutAcknowledgementFails() {
   window.Search();
   QVERIFY(SendFromPrinter(peer->Lab(), InfoReply("44A8C2000009", "198.51.100.29")));
   QTRY_COMPARE(window.Rows(), QStringList{"44:A8:C2:00:00:09"});
-  if (socketClosed) {
-    QVERIFY(SendFromPrinter(peer->Lab(), std::string()));
-    QTRY_VERIFY(TextPortFree());
+  if (networkDown) {
+    QCOMPARE(peer->Lab().RunIn(peer->Lab().ClientNamespace(),
+                               std::string("ip link set dev ") + LAB_CLIENT_INTERFACE + " down",
+                               nullptr),
+             0);
   }
   window.TypeAddress("1023_ip", QStringLiteral("198.51.100.30"));
 
@@ -196,6 +192,44 @@ void WindowSaveTest::textRowSaveWithoutASocketSendsNothing() {
   QCOMPARE(peer->TextPrinters()[0].settings.port, uint16_t(80));
 }
 
+void WindowSaveTest::textRowSaveRefusesAnUnreachableAddress_data() {
+  QTest::addColumn<QString>("ip");
+  QTest::addColumn<QString>("mask");
+  QTest::newRow("broadcast address of the subnet") << "198.51.100.255"
+                                                   << "255.255.255.0";
+  QTest::newRow("limited broadcast") << "255.255.255.255"
+                                     << "255.255.255.0";
+  QTest::newRow("network address") << "198.51.100.0"
+                                   << "255.255.255.0";
+  QTest::newRow("0.0.0.0") << "0.0.0.0"
+                           << "255.255.255.0";
+  QTest::newRow("loopback") << "127.0.0.5"
+                            << "255.0.0.0";
+  QTest::newRow("multicast") << "224.0.0.9"
+                             << "255.255.255.0";
+  QTest::newRow("mask not contiguous") << "198.51.100.30"
+                                       << "255.0.255.0";
+}
+
+void WindowSaveTest::textRowSaveRefusesAnUnreachableAddress() {
+  QFETCH(QString, ip);
+  QFETCH(QString, mask);
+  auto peer = StartPeer({"--silent", "--text-printer", "mac=44A8C2000001,ip=198.51.100.21"});
+  if (!peer) return;
+  Window window;
+  window.Search();
+  QTRY_COMPARE(window.Rows(), QStringList{"44:A8:C2:00:00:01"});
+  window.ClickRow(0);
+  window.TypeAddress("1023_ip", ip);
+  window.TypeAddress("1024_mask", mask);
+
+  StatusAnswerer answerer;
+  window.Click("1026_save");
+  QCOMPARE(m_events, QStringList{"Wrong Local IP address."});
+  QVERIFY(answerer.Outcomes().empty());  // nothing went out, so nothing is awaited
+  QCOMPARE(peer->TextPrinters()[0].settings.ipAddress, HostAddress("198.51.100.21"));
+}
+
 namespace {
 
 // What a configuration-row save meets before it starts.
@@ -212,6 +246,16 @@ void WindowSaveTest::configRowSave_data() {
   QTest::newRow("broadcast address of the subnet")
       << int(ConfigSetup::kNone) << "198.51.100.255" << QStringList{"Wrong Local IP address."}
       << false;
+  QTest::newRow("0.0.0.0") << int(ConfigSetup::kNone) << "0.0.0.0"
+                           << QStringList{"Wrong Local IP address."} << false;
+  QTest::newRow("loopback") << int(ConfigSetup::kNone) << "127.0.0.5"
+                            << QStringList{"Wrong Local IP address."} << false;
+  QTest::newRow("multicast") << int(ConfigSetup::kNone) << "224.0.0.9"
+                             << QStringList{"Wrong Local IP address."} << false;
+  QTest::newRow("class E") << int(ConfigSetup::kNone) << "240.0.0.9"
+                           << QStringList{"Wrong Local IP address."} << false;
+  QTest::newRow("network address of the subnet") << int(ConfigSetup::kNone) << "198.51.100.0"
+                                                 << QStringList{"Wrong Local IP address."} << false;
   QTest::newRow("no response (-200)")
       << int(ConfigSetup::kPrintersUnplugged) << "198.51.100.77"
       << QStringList{"No response from selected Ethernet Card."} << false;

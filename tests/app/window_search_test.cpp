@@ -29,7 +29,8 @@
 namespace {
 
 // Configuration printers, answering in the order given (not sorted), one of them with the
-// MAC of a text printer; text printers, two of them with replies the window must drop.
+// MAC of a text printer; text printers, one answering twice (listed once), two of them with
+// replies the window must drop.
 const std::vector<std::string> BOTH_FAMILIES = {
     "--printer",
     "mac=02:00:00:00:00:80",
@@ -56,7 +57,7 @@ const QStringList BOTH_FAMILIES_CONFIG_ROWS = {"02:00:00:00:00:01", "02:00:00:00
                                                "02:00:00:00:00:7F", "02:00:00:00:00:80",
                                                "44:A8:C2:00:00:01"};
 const QStringList BOTH_FAMILIES_TEXT_ROWS = {"44:A8:C2:00:00:03", "44:A8:C2:00:00:01",
-                                             "44:a8:c2:ab:cd:ef", "44:a8:c2:ab:cd:ef"};
+                                             "44:a8:c2:ab:cd:ef"};
 
 constexpr int SETTLE_TIMEOUT_MS = 6000;  // the exchange's quiet time and the status dialog's
 
@@ -75,13 +76,16 @@ class WindowSearchTest : public QObject {
   void selectionShowsEachFamily();
   void dhcpBoxSwitchesTheAddressFields();
   void nothingFoundDisablesTheSettings();
+  void emptyResultClearsTheShownPrinter_data();
+  void emptyResultClearsTheShownPrinter();
   void lateRepliesAddRowsAndShowRowZero();
-  void zeroByteDatagramClosesTheSocket();
+  void emptyDatagramIsDroppedAndTheSocketStays();
+  void textRepliesWithFieldsThatAreNotHexadecimalAreDropped();
   void closingPathsReleaseTheTextPort();
   void searchAfterAFailedCloseStartsFromAnEmptyStore();
   void acknowledgementWithoutAWaitingSaveChangesNoRow();
   void secondWindowCannotBindButStillSearches();
-  void threeHundredPrintersAreListedAndShownEach();
+  void threeHundredPrintersInOneBurstAreListedAndShownEach();
   void macPartsMoveTheFocus();
   void readWithAShortPartAsksForTheAddress();
   void readBroadcastsTheAddressAndListsItsPrinter();
@@ -110,18 +114,19 @@ void WindowSearchTest::searchListsConfigRowsSortedThenTextRowsInArrivalOrder() {
   QCOMPARE(g_nSyncRows, 5);
   QCOMPARE(g_bSearchDone, 1);
   QTRY_COMPARE(window.Rows(), BOTH_FAMILIES_CONFIG_ROWS + BOTH_FAMILIES_TEXT_ROWS);
-  QCOMPARE(window.Replies()->count(), 4);
+  QCOMPARE(window.Replies()->count(), 3);
   QCOMPARE(window.Results()->currentRow(), 0);
   QCOMPARE(window.Address("1023_ip"), QStringLiteral("198.51.100.10"));
   QTRY_VERIFY_WITH_TIMEOUT(window.VisibleStatus() == nullptr, SETTLE_TIMEOUT_MS);
-  QCOMPARE(g_nTotalRows, 9);
+  QCOMPARE(g_nTotalRows, 8);
+  QCOMPARE(window.Rows(), BOTH_FAMILIES_CONFIG_ROWS + BOTH_FAMILIES_TEXT_ROWS);  // no repeat
   QVERIFY(m_messages.empty());
 
   // A second search starts from an empty list and lists the same again.
   window.Search();
   QCOMPARE(window.Rows(), BOTH_FAMILIES_CONFIG_ROWS);
   QTRY_COMPARE(window.Rows(), BOTH_FAMILIES_CONFIG_ROWS + BOTH_FAMILIES_TEXT_ROWS);
-  QCOMPARE(window.Replies()->count(), 4);
+  QCOMPARE(window.Replies()->count(), 3);
 }
 
 void WindowSearchTest::searchPaintsWhileItWaitsAndDefersClosing() {
@@ -182,7 +187,7 @@ void WindowSearchTest::selectionShowsEachFamily() {
   if (!peer) return;
   Window window;
   window.Search();
-  QTRY_COMPARE(window.Results()->count(), 9);
+  QTRY_COMPARE(window.Results()->count(), 8);
   struct Row {
     const char* name;
     int row;
@@ -297,6 +302,40 @@ void WindowSearchTest::nothingFoundDisablesTheSettings() {
   QCOMPARE(g_nTotalRows, 0);
 }
 
+void WindowSearchTest::emptyResultClearsTheShownPrinter_data() {
+  QTest::addColumn<bool>("read");
+  QTest::newRow("Search") << false;
+  QTest::newRow("Read") << true;
+}
+
+void WindowSearchTest::emptyResultClearsTheShownPrinter() {
+  QFETCH(bool, read);
+  auto peer = StartPeer({"--printer", "mac=02:00:00:00:00:01,ip=198.51.100.10", "--text-printer",
+                         "mac=44A8C2000001,ip=198.51.100.21"});
+  if (!peer) return;
+  Window window;
+  window.Search();
+  QTRY_COMPARE(window.Results()->count(), 2);
+  window.ClickRow(1);
+  QCOMPARE(window.Address("1023_ip"), QStringLiteral("198.51.100.21"));
+  QVERIFY(UnplugPrinters(peer->Lab()));
+  if (read) {
+    window.TypeMac(QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("01"));
+    window.Click("1047_read");
+  } else {
+    window.Search();
+  }
+  QCOMPARE(window.Results()->count(), 0);
+  for (const char* field : {"1023_ip", "1024_mask", "1025_gateway", "1044_firmware_ip"}) {
+    QVERIFY2(window.Address(field) == QStringLiteral("..."), field);
+  }
+  QVERIFY(!window.Button("1026_save")->isEnabled());
+  QVERIFY(!window.Button("1027_test_print")->isEnabled());
+  QTest::qWait(300);  // nothing answers, and nothing shows a printer again
+  QCOMPARE(window.Results()->count(), 0);
+  QCOMPARE(window.Address("1023_ip"), QStringLiteral("..."));
+}
+
 void WindowSearchTest::lateRepliesAddRowsAndShowRowZero() {
   auto peer = StartPeer({"--printer", "mac=02:00:00:00:00:01,ip=198.51.100.10", "--text-printer",
                          "mac=44A8C2000001,ip=198.51.100.21"});
@@ -337,18 +376,32 @@ void WindowSearchTest::lateRepliesAddRowsAndShowRowZero() {
   QCOMPARE(window.Replies()->item(2)->text().size(), 200);
 }
 
-void WindowSearchTest::zeroByteDatagramClosesTheSocket() {
+void WindowSearchTest::textRepliesWithFieldsThatAreNotHexadecimalAreDropped() {
+  // The core's reading of replies, as the CLI reads them: only the first printer is listed.
+  auto peer = StartPeer({"--silent", "--text-printer", "mac=44A8C2000001,ip=198.51.100.21",
+                         "--text-printer", "mac=44A8C2000002,ip-chars=ZZ6433GG", "--text-printer",
+                         "mac=44A8C2000003,port-chars=-1zz", "--text-printer",
+                         "mac=44A8C2000004,nul-at=100", "--text-printer",
+                         "mac=44A8C2000005,ip=198.51.100.25"});
+  if (!peer) return;
+  Window window;
+  window.Search();
+  QTRY_COMPARE(window.Rows(), (QStringList{"44:A8:C2:00:00:01", "44:A8:C2:00:00:05"}));
+  QTest::qWait(300);
+  QCOMPARE(window.Replies()->count(), 2);
+}
+
+void WindowSearchTest::emptyDatagramIsDroppedAndTheSocketStays() {
   auto peer = StartPeer({"--silent", "--text-printer", "mac=44A8C2000001"});
   if (!peer) return;
   Window window;
   window.Search();
   QTRY_COMPARE(window.Results()->count(), 1);
-  QVERIFY(!TextPortFree());
+  // An empty datagram from any host is a datagram, not a closed connection.
   QVERIFY(SendFromPrinter(peer->Lab(), std::string()));
-  QTRY_VERIFY(TextPortFree());
   QVERIFY(SendFromPrinter(peer->Lab(), InfoReply("44A8C2000009", "198.51.100.29")));
-  QTest::qWait(300);
-  QCOMPARE(window.Results()->count(), 1);  // the list stays; nothing more is received
+  QTRY_COMPARE(window.Rows(), (QStringList{"44:A8:C2:00:00:01", "44:A8:C2:00:00:09"}));
+  QVERIFY(!TextPortFree());
   QVERIFY(m_messages.empty());
 }
 
@@ -442,26 +495,32 @@ void WindowSearchTest::secondWindowCannotBindButStillSearches() {
   QCOMPARE(second.Results()->count(), 1);
 }
 
-void WindowSearchTest::threeHundredPrintersAreListedAndShownEach() {
-  auto peer =
-      StartPeer({"--printers", "300", "--text-printer", "mac=44A8C2000001,ip=198.51.100.201",
-                 "--text-printer", "mac=44A8C2000002,ip=198.51.100.202"});
+void WindowSearchTest::threeHundredPrintersInOneBurstAreListedAndShownEach() {
+  // 300 of each family answer as one burst; the text replies wait in the socket while the
+  // configuration search blocks the handler, more of them than the system's default
+  // receive buffer holds.
+  constexpr int PRINTERS = 300;
+  auto peer = StartPeer({"--printers", std::to_string(PRINTERS), "--text-printers",
+                         std::to_string(PRINTERS - 1), "--text-printer",
+                         "mac=44A8C2000002,ip=198.51.100.202"});
   if (!peer) return;
   Window window;
   window.Search();
-  QCOMPARE(window.Results()->count(), MAX_PRINTERS);
-  QTRY_COMPARE(window.Results()->count(), MAX_PRINTERS + 2);
+  QCOMPARE(window.Results()->count(), PRINTERS);
+  QTRY_COMPARE(window.Results()->count(), 2 * PRINTERS);
   const QStringList rows = window.Rows();
-  for (int i = 1; i < MAX_PRINTERS; ++i) QVERIFY2(rows[i - 1] < rows[i], qPrintable(rows[i]));
-  QCOMPARE(rows[MAX_PRINTERS - 1], QStringLiteral("02:00:00:00:01:00"));
-  // Rows past the 200th show their own printers: printer n answers from 198.51.100.(10 + n % 200).
-  window.ClickRow(MAX_PRINTERS - 1);
-  QCOMPARE(window.Address("1023_ip"), QStringLiteral("198.51.100.66"));
-  window.ClickRow(MAX_PRINTERS + 1);
+  for (int i = 1; i < PRINTERS; ++i) QVERIFY2(rows[i - 1] < rows[i], qPrintable(rows[i]));
+  QCOMPARE(rows[PRINTERS - 1], QStringLiteral("02:00:00:00:01:2C"));
+  // Every row shows its own printer: printer n answers from 198.51.100.(10 + n % 200).
+  window.ClickRow(PRINTERS - 1);
+  QCOMPARE(window.Address("1023_ip"), QStringLiteral("198.51.100.110"));
+  const int textRow = rows.indexOf(QStringLiteral("44:A8:C2:00:00:02"));
+  QVERIFY(textRow >= PRINTERS);
+  window.ClickRow(textRow);
   QCOMPARE(window.Address("1023_ip"), QStringLiteral("198.51.100.202"));
   QVERIFY(window.Find("1048_firmware_group")->isVisible());
   QTRY_VERIFY_WITH_TIMEOUT(window.VisibleStatus() == nullptr, SETTLE_TIMEOUT_MS);
-  QCOMPARE(g_nTotalRows, MAX_PRINTERS + 2);
+  QCOMPARE(g_nTotalRows, 2 * PRINTERS);
 }
 
 void WindowSearchTest::macPartsMoveTheFocus() {

@@ -84,8 +84,15 @@ TEST_F(ApplyTest, APlanWhoseAddressesConflictIsRefusedBeforeAnythingIsWritten) {
        "but 44:A8:C2:00:00:01 holds it and keeps it\n"},
       {"an address not usable under its mask",
        "mac,ip,mask\n44:A8:C2:00:00:01,198.51.100.127,255.255.255.128\n",
-       "line 2: 198.51.100.127 is not usable with mask 255.255.255.128 (Wrong Local IP "
-       "address.)\n"},
+       "line 2: 198.51.100.127 is not usable with mask 255.255.255.128: it is a broadcast "
+       "address (Wrong Local IP address.)\n"},
+      // Addresses that would make the printer unreachable, refused by the rule they break.
+      {"the subnet's network address", "mac,ip\n44:A8:C2:00:00:01,198.51.100.0\n",
+       "it is the subnet's network address"},
+      {"0.0.0.0", "mac,ip\n02:00:00:00:00:02,0.0.0.0\n", "0.0.0.0 (or an empty address)"},
+      {"a multicast address", "mac,ip\n02:00:00:00:00:02,239.1.2.3\n", "a multicast address"},
+      {"a mask that is not contiguous", "mac,mask\n44:A8:C2:00:00:01,255.0.255.0\n",
+       "the subnet mask is not contiguous"},
       {"DHCP for a configuration printer", "mac,dhcp\n02:00:00:00:00:02,on\n",
        "line 2: dhcp applies to text-protocol printers only"},
   };
@@ -195,7 +202,13 @@ TEST_F(ApplyTest, RowsThatDoNotEndAsPlannedFailTheRun) {
   ASSERT_EQ(3u, log.size());
   EXPECT_NE(std::string::npos, log[0].find("\"outcome\": \"refused by the printer\"}"));
   EXPECT_NE(std::string::npos, log[1].find("\"mac\": \"02:00:00:00:00:02\""));
+  EXPECT_NE(std::string::npos, log[1].find("\"outcome\": \"stored\"}"));
   EXPECT_NE(std::string::npos, log[2].find("\"mac\": \"02:00:00:00:00:03\""));
+  // Stored only when the values read back match.
+  EXPECT_NE(std::string::npos,
+            log[2].find("\"outcome\": \"not stored: the printer now has ip 0.0.0.0 mask "
+                        "0.0.0.0\"}"))
+      << log[2];
 }
 
 }  // namespace

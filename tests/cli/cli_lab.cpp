@@ -25,13 +25,13 @@ class StateCleanup : public ::testing::Environment {
 
 std::string DefaultChangeLog() { return StateHome() + "/netvora/changes.jsonl"; }
 
-CliResult RunCli(const NetnsLab& lab, const std::string& args) {
+CliResult RunCli(const NetnsLab& lab, const std::string& args, const std::string& launcher) {
   const std::string errPath = TempPath("cli.err");
   CliResult result;
-  result.status = lab.RunIn(
-      lab.ClientNamespace(),
-      "XDG_STATE_HOME=" + StateHome() + " " + NETVORA_CLI_PATH + " " + args + " 2>" + errPath,
-      &result.out);
+  result.status = lab.RunIn(lab.ClientNamespace(),
+                            "XDG_STATE_HOME=" + StateHome() + " " + launcher + " " +
+                                NETVORA_CLI_PATH + " " + args + " 2>" + errPath,
+                            &result.out);
   result.err = ReadFile(errPath);
   std::remove(errPath.c_str());
   return result;

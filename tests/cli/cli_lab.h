@@ -12,8 +12,10 @@ struct CliResult {
   std::string err;
 };
 
-// Runs `netvora-cli ARGS` in the client namespace; ARGS must not contain a single quote.
-CliResult RunCli(const NetnsLab& lab, const std::string& args);
+// Runs `netvora-cli ARGS` in the client namespace, started through `launcher` when one is
+// given (a command line that ends with the program to run, such as "timeout 20");
+// neither may contain a single quote.
+CliResult RunCli(const NetnsLab& lab, const std::string& args, const std::string& launcher = "");
 
 // The change log that netvora-cli writes when no --log is given ($XDG_STATE_HOME of its
 // runs).

@@ -14,6 +14,7 @@
 #include "common/socket_port.h"
 #include "protocol/config_header.h"
 #include "tests/cli/cli_lab.h"
+#include "textproto/text_message.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST(NetvoraCli, SetChangesOnePrinterAsTheSimulatorShowsAndLogsIt) {
 
 TEST(NetvoraCli, SetReportsTheOutcomesItCannotFix) {
   NETVORA_REQUIRE_LAB(lab);
-  SimProcess sim(*lab, PRINTERS);
+  SimProcess sim(*lab, std::string(PRINTERS) + " --text-printer mac=44A8C2000001");
   struct Row {
     const char* name;
     const char* args;
@@ -84,6 +85,20 @@ TEST(NetvoraCli, SetReportsTheOutcomesItCannotFix) {
       {"unknown MAC", "--mac 02:00:00:00:00:09 --port 9400", 1, "Cannot find MAC address."},
       {"broadcast address", "--mac 02:00:00:00:00:01 --ip 198.51.100.255", 2,
        "Wrong Local IP address."},
+      // Addresses that would make the printer unreachable, each refused by its rule.
+      {"0.0.0.0", "--mac 02:00:00:00:00:01 --ip 0.0.0.0", 2, "0.0.0.0 (or an empty address)"},
+      {"loopback", "--mac 02:00:00:00:00:01 --ip 127.0.0.5", 2, "the loopback network"},
+      {"multicast", "--mac 02:00:00:00:00:01 --ip 224.0.0.9", 2, "a multicast address"},
+      {"class E", "--mac 02:00:00:00:00:01 --ip 240.0.0.9", 2, "a reserved (class E) address"},
+      {"network address", "--mac 02:00:00:00:00:01 --ip 198.51.100.0", 2,
+       "the subnet's network address"},
+      {"mask not contiguous", "--mac 02:00:00:00:00:01 --mask 255.0.255.0", 2, "not contiguous"},
+      {"text printer, broadcast", "--mac 44:A8:C2:00:00:01 --ip 198.51.100.255", 2,
+       "it is a broadcast address"},
+      {"text printer, class A broadcast",
+       "--mac 44:A8:C2:00:00:01 --ip 10.255.255.255 --mask "
+       "255.255.0.0",
+       2, "it is a broadcast address"},
   };
   const std::string log = TempPath("outcomes.jsonl");
   for (const Row& row : rows) {
@@ -100,15 +115,91 @@ TEST(NetvoraCli, SetReportsTheOutcomesItCannotFix) {
   std::remove(log.c_str());
 }
 
+TEST(NetvoraCli, SetBelievesOnlyTheValuesThePrinterShows) {
+  NETVORA_REQUIRE_LAB(lab);
+  SimProcess sim(*lab,
+                 "--printer mac=02:00:00:00:00:01,ip=198.51.100.10,port=9101,keeps-settings "
+                 "--printer mac=02:00:00:00:00:02,ip=198.51.100.11,header-only-on-write "
+                 "--text-printer mac=44A8C2000001,port=9101,keeps-settings "
+                 "--text-printer mac=44A8C2000002,ip=198.51.100.21,port=9100");
+  struct Row {
+    const char* name;
+    const char* args;
+    int status;
+    const char* message;
+    const char* outcome;
+  } rows[] = {
+      {"configuration printer keeps its port", "--mac 02:00:00:00:00:01 --port 9200", 1,
+       "the printer answered but kept port 9101", "not stored: kept port 9101"},
+      {"configuration printer answers with a header only", "--mac 02:00:00:00:00:02 --port 9200", 1,
+       "the printer answered but kept ", "not stored: kept "},
+      {"text printer acknowledges and keeps its port", "--mac 44:A8:C2:00:00:01 --port 9200", 1,
+       "the printer answered but kept port 9101", "not stored: kept port 9101"},
+      {"text printer stores the change", "--mac 44:A8:C2:00:00:02 --port 9200", 0, "", "stored"},
+  };
+  const std::string log = TempPath("verified.jsonl");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::remove(log.c_str());
+    const CliResult set = RunCli(*lab, std::string("set --log ") + log + " " + row.args);
+    EXPECT_EQ(row.status, set.status) << set.err;
+    EXPECT_NE(std::string::npos, set.err.find(row.message)) << set.err;
+    EXPECT_EQ(row.status == 0, set.out.find("Save Completed !!!") != std::string::npos);
+    const std::vector<std::string> lines = LogLines(log);
+    ASSERT_EQ(1u, lines.size()) << ReadFile(log);
+    EXPECT_NE(std::string::npos, lines[0].find(std::string("\"outcome\": \"") + row.outcome))
+        << lines[0];
+  }
+  std::remove(log.c_str());
+}
+
+TEST(NetvoraCli, OutputThatCannotBeWrittenFailsTheRun) {
+  NETVORA_REQUIRE_LAB(lab);
+  SimProcess sim(*lab, PRINTERS);
+  struct Row {
+    const char* name;
+    const char* args;
+    int status;
+    const char* message;
+  } rows[] = {
+      {"CSV to a full disk", "search --csv >/dev/full", 2,
+       "cannot write the results to standard output"},
+      {"JSON to a closed stream", "search --json >&-", 2, "cannot write the results"},
+      {"a change that the log cannot hold",
+       "set --mac 02:00:00:00:00:02 --port 9300 --log /dev/full", 1,
+       "the change was sent to the printer but not logged"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const CliResult run = RunCli(*lab, row.args);
+    EXPECT_EQ(row.status, run.status) << run.err;
+    EXPECT_NE(std::string::npos, run.err.find(row.message)) << run.err;
+  }
+  EXPECT_NE(std::string::npos, sim.Log().find("stored 02:00:00:00:00:02")) << sim.Log();
+}
+
 TEST(NetvoraCli, SearchFailsLocallyWhenThePortIsTaken) {
   NETVORA_REQUIRE_LAB(lab);
   ASSERT_TRUE(lab->EnterClient());
-  const SocketHandle holder = CreateUdpSocket();
-  ASSERT_TRUE(BindAnyAddress(holder, CONFIG_PORT));
-  const CliResult search = RunCli(*lab, "search");
-  CloseSocket(holder);
-  EXPECT_EQ(2, search.status);
-  EXPECT_NE(std::string::npos, search.err.find("cannot search on UDP port 50005")) << search.err;
+  const struct {
+    uint16_t port;
+    const char* message;
+  } rows[] = {{CONFIG_PORT, "cannot search on UDP port 50005"},
+              {TEXT_PORT, "cannot use UDP port 27700"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.port);
+    const SocketHandle holder = CreateUdpSocket();  // as the window holds it
+    ASSERT_TRUE(BindAnyAddress(holder, row.port));
+    const CliResult search = RunCli(*lab, "search");
+    CloseSocket(holder);
+    EXPECT_EQ(2, search.status);
+    EXPECT_NE(std::string::npos, search.err.find(row.message)) << search.err;
+    // The likely cause, named with its port.
+    EXPECT_NE(std::string::npos,
+              search.err.find("another program holds UDP port " + std::to_string(row.port) +
+                              ", most likely the Netvora window"))
+        << search.err;
+  }
 }
 
 TEST(NetvoraCli, SearchWithNoPrinterExitsOne) {
@@ -201,6 +292,14 @@ TEST(NetvoraCli, FlashReportsEachStepAndTheOutcome) {
        0, "Firmware downloading is completed.", ""},
       {"body cut short by the printer", "--download-cut-body", 1, "ready reply: ready",
        "the firmware file did not go out whole"},
+      {"body not read after the ready reply", "--download-stall-body", 1, "ready reply: ready",
+       "the printer stopped taking the firmware file after "},
+      {"ACK before the body was taken", "--download-early-ack", 1, "ready reply: ready",
+       "Fail Program Download!"},
+      {"replies a byte at a time", "--download-split-replies 1", 0,
+       "Firmware downloading is completed.", ""},
+      {"NAK replies in one read", "--download-nak-joined", 1, "final reply: status 21",
+       "Fail Program Download!"},
       {"nothing listening", "--no-download", 1, "", "connect timeout ERROR"},
   };
   for (const Row& row : rows) {
@@ -210,8 +309,33 @@ TEST(NetvoraCli, FlashReportsEachStepAndTheOutcome) {
     EXPECT_EQ(row.status, flash.status);
     EXPECT_NE(std::string::npos, flash.out.find(row.out)) << flash.out;
     EXPECT_NE(std::string::npos, flash.err.find(row.err)) << flash.err;
+    // Only a download that went out whole and was acknowledged is completed.
+    EXPECT_EQ(row.status == 0,
+              flash.out.find("Firmware downloading is completed.") != std::string::npos)
+        << flash.out;
   }
   std::remove(firmware.c_str());
+}
+
+TEST(NetvoraCli, TestPrintReportsAPageThatDidNotReachThePrinter) {
+  NETVORA_REQUIRE_LAB(lab);
+  struct Row {
+    const char* name;
+    const char* simArgs;
+    const char* message;
+  } rows[] = {
+      {"the print port resets the connection", "--print-reset", "the page did not reach"},
+      {"nothing listens on the print port", "--print-port 0", "refused the connection"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SimProcess sim(*lab, std::string(BOTH_FAMILIES) + " " + row.simArgs);
+    const CliResult print = RunCli(*lab, "test-print --mac 02:00:00:00:00:01");
+    EXPECT_EQ(1, print.status) << print.out;
+    EXPECT_EQ(std::string::npos, print.out.find("test page sent")) << print.out;
+    EXPECT_NE(std::string::npos, print.err.find(row.message)) << print.err;
+    EXPECT_EQ(std::string::npos, print.err.find("connect timeout ERROR")) << print.err;
+  }
 }
 
 TEST(NetvoraCli, TestPrintSendsThePageToThePrintersPort) {

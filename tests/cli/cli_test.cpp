@@ -200,10 +200,23 @@ TEST(RunFlash, RefusesAFileTooLargeWithoutReadingIt) {
 TEST(RunVerbs, HelpDescribesTheVerbWithoutSearching) {
   for (auto run : {RunSearch, RunSet, RunApply, RunFlash, RunTestPrint}) {
     std::ostringstream out, err;
-    EXPECT_EQ(EXIT_FOUND, run({"--help"}, out, err));
+    EXPECT_EQ(EXIT_OK, run({"--help"}, out, err));
     EXPECT_NE(std::string::npos, out.str().find("Usage: netvora-cli "));
+    EXPECT_NE(std::string::npos, out.str().find("\nExit status: 0 ")) << out.str();
     EXPECT_EQ("", err.str());
   }
+}
+
+TEST(ExitStatusHelp, NamesEachStatusAndWrapsAtTheHelpWidth) {
+  EXPECT_EQ("Exit status: 0 page sent, 1 printer not found, 2 bad usage.\n",
+            ExitStatusHelp("page sent", "printer not found", "bad usage"));
+  const std::string wrapped =
+      ExitStatusHelp("every row changed or unchanged and verified", "any other ending",
+                     "bad usage, a plan refused by its checks (nothing sent), or a local failure");
+  EXPECT_EQ(
+      "Exit status: 0 every row changed or unchanged and verified, 1 any other ending, 2\n"
+      "bad usage, a plan refused by its checks (nothing sent), or a local failure.\n",
+      wrapped);
 }
 
 PrinterInfo Record(uint8_t macFirst, uint8_t macLast, const char* ip, uint16_t port) {

@@ -7,14 +7,9 @@
 #include <vector>
 
 #include "common/socket_port.h"
+#include "tests/common/address.h"
 
 namespace {
-
-uint32_t Address(const char* text) {
-  uint32_t address = 0;
-  EXPECT_TRUE(ParseIpv4(text, &address)) << text;
-  return address;
-}
 
 PrinterValues Values(const char* ip, const char* mask = "255.255.255.0",
                      const char* gateway = "198.51.100.1") {
@@ -102,16 +97,20 @@ TEST(CheckPlan, RefusesAddressConflictsAndWhatSaveWouldRefuse) {
        {unusable},
        {},
        {{2, true,
-         "198.51.100.255 is not usable with mask 255.255.255.0 (Wrong Local IP address.)"}}},
+         "198.51.100.255 is not usable with mask 255.255.255.0: it is a broadcast address "
+         "(Wrong Local IP address.)"}}},
       {"a host mask",
        {hostMask},
        {},
        {{2, true,
-         "198.51.100.20 is not usable with mask 255.255.255.255 (Wrong Local IP address.)"}}},
+         "198.51.100.20 is not usable with mask 255.255.255.255: it is the subnet's network "
+         "address (Wrong Local IP address.)"}}},
       {"the broadcast address of a class A network",
        {classABroadcast},
        {},
-       {{2, true, "10.255.255.255 is not usable with mask 255.0.0.0 (Wrong Local IP address.)"}}},
+       {{2, true,
+         "10.255.255.255 is not usable with mask 255.0.0.0: it is a broadcast address "
+         "(Wrong Local IP address.)"}}},
       {"an unusable address that the row does not change", {unchangedButOdd}, {}, {}},
       {"a gateway outside the subnet",
        {farGateway},

@@ -8,14 +8,9 @@
 #include <vector>
 
 #include "common/socket_port.h"
+#include "tests/common/address.h"
 
 namespace {
-
-uint32_t Address(const char* text) {
-  uint32_t address = 0;
-  EXPECT_TRUE(ParseIpv4(text, &address)) << text;
-  return address;
-}
 
 TEST(ParsePlan, ReadsEveryColumnInAnyOrderAndCase) {
   // As a spreadsheet saves it: a byte order mark, CRLF, spaces around cells, blank rows.

@@ -7,6 +7,9 @@
 
 namespace {
 
+// The check values were computed apart from the table-driven code, with the bit-by-bit
+// definition (BitByBit below, in a separate script); "123456789" is the check string that
+// the catalogues of cyclic checksums use.
 TEST(Checksum32, MatchesItsCheckValues) {
   struct Row {
     const char* name;

@@ -5,7 +5,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <future>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "protocol/discovery.h"
 #include "tests/net/sim_peer.h"
@@ -14,19 +17,34 @@ namespace {
 
 struct SearchResult {
   int result = 0;
-  int count = -7;  // untouched when the search fails
   int error = -7;
   double seconds = 0;
-  std::unique_ptr<PrinterInfo[]> table{new PrinterInfo[MAX_PRINTERS]()};
+  std::vector<PrinterInfo> table;
+  int count = -7;  // the table's size; untouched when the search fails
 };
 
 SearchResult Search(int mode, uint32_t address = 0) {
   SearchResult out;
+  out.table.resize(3);  // stays as it is when the search fails
   const auto start = std::chrono::steady_clock::now();
-  out.result = SearchPrinters(mode, address, out.table.get(), &out.count, &out.error);
+  out.result = SearchPrinters(mode, address, &out.table, &out.error);
   out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (out.result == 1) out.count = static_cast<int>(out.table.size());
   return out;
 }
+
+// Search in a bounded time: a search that never ended fails the test instead of hanging it
+// (stopping the simulator then ends the search).
+SearchResult SearchWithin(std::unique_ptr<SimPeer>* peer, int seconds) {
+  auto search = std::async(std::launch::async, [] { return Search(SEARCH_MODE_BROADCAST); });
+  if (search.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready) {
+    ADD_FAILURE() << "the search went on for more than " << seconds << " s";
+    peer->reset();
+  }
+  return search.get();
+}
+
+int Number(const PrinterInfo& info) { return (info.mac[4] << 8) | info.mac[5]; }
 
 uint8_t MacLast(const PrinterInfo& info) { return info.mac[5]; }
 
@@ -51,7 +69,6 @@ TEST(SearchPrinters, BroadcastFilesTheFirstReplyOfEachPrinterDecoded) {
   EXPECT_EQ(1u, first.hasExpressionBlock);
   EXPECT_EQ(2, MacLast(found.table[1]));
   EXPECT_EQ(MODEL_BLOCK38, found.table[1].modelCode);
-  EXPECT_EQ(0, found.table[2].mac[0]);  // the rest of the table stays zero
 }
 
 TEST(SearchPrinters, FilesHeaderOnlyRepliesAndDropsBadCheckWords) {
@@ -88,18 +105,15 @@ TEST(SearchPrinters, ADatagramTooLongForTheBufferIsDroppedAndTheSearchGoesOn) {
   EXPECT_GE(found.seconds, 1.9);  // still ended by two quiet seconds
 }
 
-TEST(SearchPrinters, ThreeHundredPrintersFillTheTableWithTheFirst256) {
-  NETVORA_START_PEER(peer, {"--printers", "300"});
+TEST(SearchPrinters, ThreeThousandPrintersAnsweringInOneBurstAreAllFiledInOrder) {
+  NETVORA_START_PEER(peer, {"--printers", "3000"});
   const SearchResult found = Search(SEARCH_MODE_BROADCAST);
   ASSERT_EQ(1, found.result);
-  ASSERT_EQ(MAX_PRINTERS, found.count);
-  for (int i = 0; i < MAX_PRINTERS; ++i) {
-    const int number = (found.table[i].mac[4] << 8) | found.table[i].mac[5];
-    ASSERT_EQ(i + 1, number) << "entry " << i;
-  }
+  ASSERT_EQ(3000, found.count);
+  for (int i = 0; i < found.count; ++i) ASSERT_EQ(i + 1, Number(found.table[i])) << "entry " << i;
 }
 
-TEST(SearchPrinters, EveryReplyRestartsTheQuietTime) {
+TEST(SearchPrinters, EveryNewPrinterRestartsTheQuietTime) {
   NETVORA_START_PEER(peer, {"--printers", "3", "--reply-interval", "1500"});
   const SearchResult found = Search(SEARCH_MODE_BROADCAST);
   ASSERT_EQ(1, found.result);
@@ -107,6 +121,40 @@ TEST(SearchPrinters, EveryReplyRestartsTheQuietTime) {
   // The last reply comes 3 s after the request; the search ends 2 s later.
   EXPECT_GE(found.seconds, 4.9);
   EXPECT_LT(found.seconds, 7.0);
+}
+
+TEST(SearchPrinters, RepeatsAndStrayDatagramsDoNotProlongTheQuietTime) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+  } rows[] = {
+      {"every answer repeated every 1.9 s", {"--repeat-answers", "1900"}},
+      {"a junk byte every 0.5 s", {"--junk-every", "500"}},
+      {"answers that fail the checks every 0.5 s",
+       {"--printer", "mac=02:00:00:00:00:01", "--printer", "mac=02:00:00:00:00:02,bad-check-word",
+        "--repeat-answers", "500"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto peer = SimPeer::Start(row.args);
+    if (!peer) return;
+    const SearchResult found = SearchWithin(&peer, 20);
+    ASSERT_EQ(1, found.result);
+    EXPECT_GE(found.count, 1);
+    EXPECT_LT(found.seconds, 3.0);  // 2 s after the last new printer
+  }
+}
+
+TEST(SearchPrinters, EndsTenSecondsAfterItsRequestWhileNewPrintersKeepAnswering) {
+  // A new printer every 0.9 s for 27 s: the quiet time never runs out.
+  NETVORA_START_PEER(peer, {"--printers", "30", "--reply-interval", "900"});
+  const SearchResult found = SearchWithin(&peer, 40);
+  ASSERT_EQ(1, found.result);
+  EXPECT_GE(found.seconds, 9.9);
+  EXPECT_LT(found.seconds, 10.5);
+  EXPECT_GE(found.count, 11);  // those that answered within 10 s, in order
+  EXPECT_LE(found.count, 12);
+  for (int i = 0; i < found.count; ++i) EXPECT_EQ(i + 1, Number(found.table[i]));
 }
 
 TEST(SearchPrinters, NoReplyEndsAfterTwoQuietSecondsWithNothingFiled) {
@@ -127,6 +175,7 @@ TEST(SearchPrinters, PortInUseFailsWithTheBindErrorAndLeavesTheCount) {
   EXPECT_EQ(-1, found.result);
   EXPECT_EQ(EADDRINUSE, found.error);
   EXPECT_EQ(-7, found.count);
+  EXPECT_EQ(3u, found.table.size());
   EXPECT_LT(found.seconds, 1.0);
 }
 

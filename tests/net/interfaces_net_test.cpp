@@ -12,15 +12,10 @@
 #include "common/net_interfaces.h"
 #include "protocol/discovery.h"
 #include "protocol/settings_write.h"
+#include "tests/common/address.h"
 #include "tests/net/sim_process.h"
 
 namespace {
-
-uint32_t Address(const char* text) {
-  uint32_t address = 0;
-  EXPECT_TRUE(ParseIpv4(text, &address)) << text;
-  return address;
-}
 
 std::vector<NetInterface> ClientInterfaces() {
   std::vector<NetInterface> interfaces;
@@ -104,10 +99,9 @@ TEST(ExchangesAlongRoutes, FindAndWriteThePrintersBehindEveryInterface) {
   }
 
   // The window's search leaves by the default route only.
-  auto table = std::make_unique<PrinterInfo[]>(MAX_PRINTERS);
-  int count = 0;
-  ASSERT_EQ(1, SearchPrinters(SEARCH_MODE_BROADCAST, 0, table.get(), &count, &error));
-  ASSERT_EQ(2, count);
+  std::vector<PrinterInfo> table;
+  ASSERT_EQ(1, SearchPrinters(SEARCH_MODE_BROADCAST, 0, &table, &error));
+  ASSERT_EQ(2u, table.size());
   EXPECT_EQ(0x01, table[0].mac[5]);
   EXPECT_EQ(0x0A, table[1].mac[5]);
 

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -45,11 +46,10 @@ PrinterInfo ChangedRecord(const SimPeer& peer) {
 
 TEST(WritePrinterSettings, StoresTheRecordFoundBySearchAndTakesBackTheAnswer) {
   NETVORA_START_PEER(peer, {"--printer", TARGET, "--printer", "mac=02:00:00:00:00:02"});
-  auto table = std::make_unique<PrinterInfo[]>(MAX_PRINTERS);
-  int count = 0;
+  std::vector<PrinterInfo> table;
   int error = 0;
-  ASSERT_EQ(1, SearchPrinters(SEARCH_MODE_BROADCAST, 0, table.get(), &count, &error));
-  ASSERT_EQ(2, count);
+  ASSERT_EQ(1, SearchPrinters(SEARCH_MODE_BROADCAST, 0, &table, &error));
+  ASSERT_EQ(2u, table.size());
   for (int mode : {WRITE_MODE_BROADCAST, WRITE_MODE_DIRECTED}) {
     SCOPED_TRACE(mode);
     // The printer answers both copies of a request, and an answer carries nothing that ties
@@ -101,12 +101,24 @@ TEST(WritePrinterSettings, SilenceGivesMinus200AfterThreeSeconds) {
       // A password mismatch concerns the target only when its own answer says so.
       {"only another printer answers, with status 2",
        {"--printer", TARGET, "--silent", "--stranger-mismatch"}},
+      // Datagrams that are not the answer are dropped without prolonging the 3 s.
+      {"a junk byte every 0.5 s", {"--printer", TARGET, "--silent", "--junk-every", "500"}},
+      {"another printer answers every 0.5 s",
+       {"--printer", TARGET, "--silent", "--stranger-on-write", "--repeat-answers", "500"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     NETVORA_START_PEER(peer, row.args);
     PrinterInfo record = ChangedRecord(*peer);
-    const WriteResult written = Write(WRITE_MODE_BROADCAST, &record, "secret");
+    // A wait that never ended fails the row instead of hanging the test (stopping the
+    // simulator then ends the wait).
+    auto write = std::async(std::launch::async,
+                            [&] { return Write(WRITE_MODE_BROADCAST, &record, "secret"); });
+    if (write.wait_for(std::chrono::seconds(15)) != std::future_status::ready) {
+      ADD_FAILURE() << "the write waited for more than 15 s";
+      peer.reset();
+    }
+    const WriteResult written = write.get();
     EXPECT_EQ(-1, written.result);
     EXPECT_EQ(SET_ERR_NO_RESPONSE, written.error);
     EXPECT_GE(written.seconds, 2.9);

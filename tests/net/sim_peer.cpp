@@ -51,6 +51,7 @@ std::unique_ptr<SimPeer> SimPeer::Launch(const std::vector<std::string>& args, s
   }
   peer->m_pService =
       std::make_unique<ConfigService>(std::move(options.printers), options.serviceFaults, nullptr);
+  peer->m_pService->SetPeriodicFaults(options.periodicFaults);
   const std::atomic<bool>& stop = peer->m_bStop;
   if (!peer->Serve(OpenConfigSocket, ServeUntil(peer->m_pService.get(), stop), "configuration",
                    why)) {
@@ -59,6 +60,7 @@ std::unique_ptr<SimPeer> SimPeer::Launch(const std::vector<std::string>& args, s
   if (!options.textPrinters.empty()) {
     peer->m_pText = std::make_unique<TextService>(std::move(options.textPrinters),
                                                   options.serviceFaults.strayDatagram, nullptr);
+    peer->m_pText->SetPeriodicFaults(options.periodicFaults);
     if (!peer->Serve(OpenTextSocket, ServeUntil(peer->m_pText.get(), stop), "text", why)) {
       return nullptr;
     }

@@ -12,15 +12,14 @@
 #include <vector>
 
 #include "common/debug_trace.h"
+#include "tests/protocol/encodings.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
 Bytes Element(uint8_t type, uint8_t index, const Bytes& data) {
-  Bytes out(data.size() + 9);
-  out.resize(EncodeElement(out.data(), type, index, data.data(), data.size()));
-  return out;
+  return EncodedElement(type, index, data.data(), data.size());
 }
 
 Bytes Concat(std::initializer_list<Bytes> parts) {
@@ -39,11 +38,7 @@ std::vector<std::pair<int, int>> ElementOrder(const uint8_t* list, size_t length
   return order;
 }
 
-Bytes Encoded(const PrinterInfo& record) {
-  Bytes out(MAX_RECORD_ENCODING);
-  out.resize(EncodeRecord(record, out.data()));
-  return out;
-}
+Bytes Encoded(const PrinterInfo& record) { return EncodedRecord(record); }
 
 // A record as a model-16 or model-19 printer describes itself.
 PrinterInfo DecodedRecord(uint16_t model) {
@@ -185,14 +180,8 @@ TEST(DecodeElements, RejectsMalformedLengthsWithoutReadingPastThePayload) {
   tooShort[2] = 5;  // below the 6 bytes of type, index, length and check word
   Bytes pastEnd = good;
   pastEnd[2] = static_cast<uint8_t>(good.size() + 4);
-  Bytes oversized(ELEMENT_DECODE_BUFFER + 8 + ELEMENT_OVERHEAD);
-  oversized.resize(EncodeElement(oversized.data(), ELEM_BLOB, 0,
-                                 Bytes(ELEMENT_DECODE_BUFFER + 2).data(),
-                                 ELEMENT_DECODE_BUFFER + 2));
-  Bytes exactlyFull(ELEMENT_DECODE_BUFFER + ELEMENT_OVERHEAD + 3);
-  exactlyFull.resize(EncodeElement(exactlyFull.data(), ELEM_BLOB, 0,
-                                   Bytes(ELEMENT_DECODE_BUFFER - 2).data(),
-                                   ELEMENT_DECODE_BUFFER - 2));
+  const Bytes oversized = Element(ELEM_BLOB, 0, Bytes(ELEMENT_DECODE_BUFFER + 2));
+  const Bytes exactlyFull = Element(ELEM_BLOB, 0, Bytes(ELEMENT_DECODE_BUFFER - 2));
   struct Row {
     const char* name;
     Bytes payload;
@@ -234,9 +223,8 @@ TEST(EncodeRecord, WritesTheSettingsWriteOrderForEachModel) {
   } rows[] = {{"model 16", 16, model16}, {"model 19", 19, model19}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    uint8_t out[MAX_RECORD_ENCODING];
-    const size_t length = EncodeRecord(DecodedRecord(row.model), out);
-    EXPECT_EQ(row.expected, ElementOrder(out, length));
+    const Bytes out = Encoded(DecodedRecord(row.model));
+    EXPECT_EQ(row.expected, ElementOrder(out.data(), out.size()));
   }
 }
 
@@ -245,10 +233,9 @@ TEST(EncodeRecord, SendsAllEightBytesOfBytes34) {
   const Bytes received = Element(ELEM_BYTES34, 0, {1, 2, 3, 4, 5, 6, 7, 8});
   ASSERT_TRUE(DecodeElements(received.data(), received.size(), &record));
   record.bytes34[7] = 0x77;  // the half a reply never fills still travels
-  uint8_t out[MAX_RECORD_ENCODING];
-  const size_t length = EncodeRecord(record, out);
+  const Bytes out = Encoded(record);
   const Bytes sent = Element(ELEM_BYTES34, 0, {1, 2, 3, 4, 0, 0, 0, 0x77});
-  EXPECT_NE(std::search(out, out + length, sent.begin(), sent.end()), out + length);
+  EXPECT_NE(std::search(out.begin(), out.end(), sent.begin(), sent.end()), out.end());
 }
 
 TEST(EncodeRecord, FullestRecordsFitTheBuffer) {
@@ -257,13 +244,19 @@ TEST(EncodeRecord, FullestRecordsFitTheBuffer) {
     decoded.channels[i].present = 1;
     decoded.channelSettings[i].present = 1;
   }
-  uint8_t out[MAX_RECORD_ENCODING];
-  EXPECT_EQ(1448u, EncodeRecord(decoded, out));
+  EXPECT_EQ(1448u, Encoded(decoded).size());
 
   PrinterInfo handMade = decoded;  // both blocks and an impossible expression count
   handMade.hasBlock38 = 1;
   handMade.expressionCount = 200;
-  EXPECT_EQ(MAX_RECORD_ENCODING, EncodeRecord(handMade, out));
+  EXPECT_EQ(MAX_RECORD_ENCODING, Encoded(handMade).size());
+
+  // One byte less room: the record is refused, nothing written past the room.
+  Bytes tight(MAX_RECORD_ENCODING + 1, 0xEE);
+  ByteWriter out(tight.data(), MAX_RECORD_ENCODING - 1);
+  EXPECT_FALSE(EncodeRecord(handMade, &out));
+  EXPECT_TRUE(out.Failed());
+  EXPECT_EQ(0xEE, tight[MAX_RECORD_ENCODING - 1]);
 }
 
 TEST(EncodeRecord, DecodesBackToTheSameRecord) {

@@ -10,6 +10,7 @@
 #include "protocol/discovery.h"
 #include "protocol/payload_cipher.h"
 #include "protocol/settings_write.h"
+#include "tests/protocol/encodings.h"
 
 namespace {
 
@@ -29,13 +30,11 @@ struct ReplyOptions {
 // A printer's reply: header with `macLast` as the last MAC byte, then its enciphered
 // elements (model, IP address, channel 0 port).
 Bytes Reply(uint8_t macLast, const ReplyOptions& options = {}) {
-  Bytes payload(64);
-  size_t length = 0;
   const uint8_t model[2] = {MODEL_BLOCK38, 0};
-  length += EncodeElement(payload.data() + length, ELEM_MODEL, 0, model, 2);
+  Bytes payload = EncodedElement(ELEM_MODEL, 0, model, 2);
   const uint8_t ip[4] = {198, 51, 100, options.ipLastOctet};
-  length += EncodeElement(payload.data() + length, ELEM_ADDRESS, 0, ip, 4);
-  payload.resize(length);
+  const Bytes address = EncodedElement(ELEM_ADDRESS, 0, ip, 4);
+  payload.insert(payload.end(), address.begin(), address.end());
   if (options.badCheckWord) payload.back() ^= 0xFF;
 
   ConfigHeader header{};
@@ -45,13 +44,12 @@ Bytes Reply(uint8_t macLast, const ReplyOptions& options = {}) {
   header.status = options.status;
   const uint8_t mac[MAC_SIZE] = {0x02, 0, 0, 0, 0, macLast};
   std::memcpy(header.mac, mac, MAC_SIZE);
-  Bytes datagram(CONFIG_HEADER_SIZE);
   if (!options.headerOnly) {
     header.checkWord = ConfigCrc16(payload.data(), payload.size());
     CryptPayload(header.checkWord, payload.data(), payload.data(), payload.size());
-    datagram.insert(datagram.end(), payload.begin(), payload.end());
   }
-  EncodeConfigHeader(header, datagram.data());
+  Bytes datagram = EncodedHeader(header);
+  if (!options.headerOnly) datagram.insert(datagram.end(), payload.begin(), payload.end());
   return datagram;
 }
 
@@ -59,7 +57,6 @@ std::unique_ptr<ExchangeContext> Context(uint8_t operation, uint8_t requestFlags
   auto context = std::make_unique<ExchangeContext>();
   context->operation = operation;
   context->requestFlags = requestFlags;
-  context->capacity = MAX_PRINTERS;
   return context;
 }
 
@@ -107,8 +104,7 @@ TEST(BuildSetRequest, EnciphersTheRecordUnderItsCheckWord) {
   EXPECT_EQ(0, std::memcmp(mac, wire + 10, MAC_SIZE));
   EXPECT_EQ(Bytes(16, 0), Bytes(wire + 16, wire + 32));
 
-  Bytes expected(MAX_RECORD_ENCODING);
-  expected.resize(EncodeRecord(record, expected.data()));
+  const Bytes expected = EncodedRecord(record);
   ASSERT_EQ(32 + expected.size(), context->requestLength);
   const uint16_t checkWord = static_cast<uint16_t>(wire[8] | (wire[9] << 8));
   EXPECT_EQ(ConfigCrc16(expected.data(), expected.size()), checkWord);
@@ -124,7 +120,7 @@ TEST(ParseReply, SearchFilesTheFirstReplyOfEachPrinter) {
   Receive(context.get(), SOURCE_A, Reply(1));
   Receive(context.get(), SOURCE_B, Reply(1, second));  // same MAC, other source: dropped
   Receive(context.get(), SOURCE_A, Reply(2));
-  ASSERT_EQ(2, context->resultCount);
+  ASSERT_EQ(2u, context->results.size());
   const PrinterInfo& first = context->results[0].info;
   EXPECT_EQ(1, first.mac[5]);
   EXPECT_EQ(SOURCE_A, first.replyAddress);
@@ -141,7 +137,7 @@ TEST(ParseReply, DirectedSearchFilesOneReplyPerSource) {
   Receive(context.get(), SOURCE_A, Reply(1, directed));
   Receive(context.get(), SOURCE_A, Reply(2, directed));  // same source: dropped
   Receive(context.get(), SOURCE_B, Reply(1, directed));  // same MAC, new source: filed
-  ASSERT_EQ(2, context->resultCount);
+  ASSERT_EQ(2u, context->results.size());
   EXPECT_EQ(SOURCE_A, context->results[0].info.replyAddress);
   EXPECT_EQ(SOURCE_B, context->results[1].info.replyAddress);
   EXPECT_EQ(1, context->results[1].info.mac[5]);
@@ -169,15 +165,15 @@ TEST(ParseReply, DropsWhatIsNotAWholeReply) {
     SCOPED_TRACE(row.name);
     auto context = Context(OP_SEARCH);
     Receive(context.get(), SOURCE_A, row.datagram);
-    EXPECT_EQ(0, context->resultCount);
+    EXPECT_EQ(0u, context->results.size());
   }
   auto context = Context(OP_SEARCH);
   ParseReply(context.get(), SOURCE_A, nullptr, -1);  // a failed receive
-  EXPECT_EQ(0, context->resultCount);
+  EXPECT_EQ(0u, context->results.size());
   Bytes oversized = whole;
   oversized.resize(RECEIVE_BUFFER_SIZE + 1);  // longer than any receive delivers
   Receive(context.get(), SOURCE_A, oversized);
-  EXPECT_EQ(0, context->resultCount);
+  EXPECT_EQ(0u, context->results.size());
 }
 
 TEST(ParseReply, HeaderOnlyReplyIsFiledWithMacAndSourceOnly) {
@@ -185,7 +181,7 @@ TEST(ParseReply, HeaderOnlyReplyIsFiledWithMacAndSourceOnly) {
   ReplyOptions headerOnly;
   headerOnly.headerOnly = true;
   Receive(context.get(), SOURCE_B, Reply(7, headerOnly));
-  ASSERT_EQ(1, context->resultCount);
+  ASSERT_EQ(1u, context->results.size());
   const PrinterInfo& info = context->results[0].info;
   EXPECT_EQ(7, info.mac[5]);
   EXPECT_EQ(SOURCE_B, info.replyAddress);
@@ -193,15 +189,23 @@ TEST(ParseReply, HeaderOnlyReplyIsFiledWithMacAndSourceOnly) {
   EXPECT_EQ(0, info.modelCode);
 }
 
-TEST(ParseReply, StopsFilingAtCapacity) {
+TEST(ParseReply, FilesEveryDistinctPrinterInOrderAndSaysWhichAreNew) {
   auto context = Context(OP_SEARCH);
-  for (int i = 0; i < 300; ++i) {
-    Bytes reply = Reply(static_cast<uint8_t>(i));
-    reply[14] = static_cast<uint8_t>(i >> 8);  // MAC byte 4: 300 distinct printers
-    Receive(context.get(), SOURCE_A, reply);
+  constexpr int PRINTERS = 3000;
+  for (int round = 0; round < 2; ++round) {  // the second round repeats every answer
+    for (int i = 0; i < PRINTERS; ++i) {
+      Bytes reply = Reply(static_cast<uint8_t>(i));
+      reply[14] = static_cast<uint8_t>(i >> 8);  // MAC byte 4: distinct printers
+      ASSERT_EQ(round == 0,
+                ParseReply(context.get(), SOURCE_A, reply.data(), static_cast<long>(reply.size())))
+          << "round " << round << ", printer " << i;
+    }
   }
-  EXPECT_EQ(MAX_PRINTERS, context->resultCount);
-  EXPECT_EQ(255, context->results[255].info.mac[5]);
+  ASSERT_EQ(static_cast<size_t>(PRINTERS), context->results.size());
+  for (int i = 0; i < PRINTERS; ++i) {
+    const PrinterInfo& info = context->results[static_cast<size_t>(i)].info;
+    ASSERT_EQ(i, (info.mac[4] << 8) | info.mac[5]) << "entry " << i;
+  }
 }
 
 TEST(ParseReply, WriteAcceptsOnlyTheTargetOrItsAddress) {
@@ -211,22 +215,22 @@ TEST(ParseReply, WriteAcceptsOnlyTheTargetOrItsAddress) {
   context->request.info.replyAddress = SOURCE_A;
 
   Receive(context.get(), SOURCE_B, Reply(2));  // a stranger
-  EXPECT_EQ(0, context->resultCount);
+  EXPECT_EQ(0u, context->results.size());
   EXPECT_EQ(0, context->reply.info.mac[0]);
 
   ReplyOptions directed;
   directed.flags = FLAG_REPLY | FLAG_DIRECTED;
   Receive(context.get(), SOURCE_B, Reply(3, directed));  // directed, but not from the target
-  EXPECT_EQ(0, context->resultCount);
+  EXPECT_EQ(0u, context->results.size());
 
   Receive(context.get(), SOURCE_A, Reply(4, directed));  // from the target's address
-  ASSERT_EQ(1, context->resultCount);
+  ASSERT_EQ(1u, context->results.size());
   EXPECT_EQ(4, context->results[0].info.mac[5]);
 
   ReplyOptions mismatch;
   mismatch.status = STATUS_PASSWORD_MISMATCH;
   Receive(context.get(), SOURCE_B, Reply(1, mismatch));  // the target's MAC: accepted
-  ASSERT_EQ(1, context->resultCount);  // matched no entry by MAC: the table is cut back to it
+  ASSERT_EQ(1u, context->results.size());  // matched no entry by MAC: the table is cut back to it
   EXPECT_EQ(1, context->results[0].info.mac[5]);
   EXPECT_EQ(STATUS_PASSWORD_MISMATCH, context->reply.header.status);
 }
@@ -239,7 +243,7 @@ TEST(ParseReply, WriteReplacesTheEntryItUpdates) {
   changed.ipLastOctet = 77;
   Receive(context.get(), SOURCE_A, Reply(1));
   Receive(context.get(), SOURCE_A, Reply(1, changed));
-  ASSERT_EQ(1, context->resultCount);
+  ASSERT_EQ(1u, context->results.size());
   const uint8_t ip[4] = {198, 51, 100, 77};
   EXPECT_EQ(0, std::memcmp(ip, &context->results[0].info.ipAddress, 4));
 }

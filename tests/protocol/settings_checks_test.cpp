@@ -8,14 +8,9 @@
 #include "common/socket_port.h"
 #include "protocol/expression.h"
 #include "protocol/settings_write.h"
+#include "tests/common/address.h"
 
 namespace {
-
-uint32_t Address(const char* text) {
-  uint32_t address = 0;
-  EXPECT_TRUE(ParseIpv4(text, &address)) << text;
-  return address;
-}
 
 void SetExpression(PrinterInfo* record, int position, const std::string& text) {
   std::memset(record->expressions[position], 0, EXPRESSION_SIZE);
@@ -33,7 +28,7 @@ TEST(IsUsableHostAddress, RefusesBroadcastAddresses) {
       {"10.255.255.255", "255.255.255.0", false},   // class A broadcast
       {"172.16.255.255", "255.255.0.0", false},     // class B broadcast
       {"198.51.100.10", "255.255.255.255", false},  // no host bits at all
-      {"224.0.0.1", "255.255.255.0", true},         // class D skips the class test
+      {"224.0.0.1", "255.255.255.0", false},        // multicast
       {"198.51.100.10", "255.255.255.0", true},
       {"10.0.1.255", "255.255.0.0", true},  // .255 inside a larger subnet
   };
@@ -125,8 +120,8 @@ TEST(WritePrinterSettings, ChecksTheRecordBeforeOpeningASocket) {
          SetRanges(r, 9100, 9101);
        },
        SOCKET_ERR_ADDRESS_IN_USE},
-      {"multicast address skips the class test",
-       [](PrinterInfo* r) { r->ipAddress = Address("224.0.0.1"); }, SOCKET_ERR_ADDRESS_IN_USE},
+      {"multicast address", [](PrinterInfo* r) { r->ipAddress = Address("224.0.0.1"); },
+       SET_ERR_BAD_ADDRESS},
   };
   const uint8_t password[PASSWORD_SIZE] = {'o', 't', 'h', 'e', 'r'};
   const PrinterInfo original = CheckedRecord();

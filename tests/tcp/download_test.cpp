@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <iterator>
@@ -20,8 +21,6 @@
 #include <utility>
 #include <vector>
 
-#include "common/byte_reader.h"
-#include "common/checksum32.h"
 #include "sim/tcp_services.h"
 #include "tcp/firmware_download.h"
 #include "tests/tcp/loopback_peer.h"
@@ -45,7 +44,6 @@ TEST(DownloadHeader, CarriesLengthChecksumsAndTheMaskedRandomBytes) {
   }
   EXPECT_EQ("00000003", std::string(header.begin() + 12, header.begin() + 20));
   EXPECT_EQ("031a73ae", std::string(header.begin() + 20, header.begin() + 28));
-  EXPECT_EQ(Checksum32(header.data(), 28), LoadLe32(header.data() + 28));
   uint32_t length = 0, checksum = 0;
   EXPECT_TRUE(ParseDownloadHeader(header.data(), header.size(), &length, &checksum));
   EXPECT_EQ(3u, length);
@@ -61,6 +59,21 @@ TEST(DownloadHeader, CarriesLengthChecksumsAndTheMaskedRandomBytes) {
 
   DownloadHeader spoiled = header;
   spoiled[9] ^= 1;
+  EXPECT_FALSE(ParseDownloadHeader(spoiled.data(), spoiled.size(), &length, &checksum));
+}
+
+TEST(DownloadHeader, AcceptsAHeaderWhoseCheckWordWasComputedApart) {
+  // Random bytes 01-05, masked with "TALVO", the image "abc", and bytes 28-31 the header
+  // checksum 0x05E8BC62 computed bit by bit from the checksum's definition.
+  const DownloadHeader fixed = {0x02, 0x20, 0x01, 0x02, 0x03, 0x04, 0x05, 0x55, 0x43, 0x4F, 0x52,
+                                0x4A, '0',  '0',  '0',  '0',  '0',  '0',  '0',  '3',  '0',  '3',
+                                '1',  'a',  '7',  '3',  'a',  'e',  0x62, 0xBC, 0xE8, 0x05};
+  uint32_t length = 0, checksum = 0;
+  EXPECT_TRUE(ParseDownloadHeader(fixed.data(), fixed.size(), &length, &checksum));
+  EXPECT_EQ(3u, length);
+  EXPECT_EQ(0x031A73AEu, checksum);
+  DownloadHeader spoiled = fixed;
+  spoiled[31] ^= 1;
   EXPECT_FALSE(ParseDownloadHeader(spoiled.data(), spoiled.size(), &length, &checksum));
 }
 
@@ -148,8 +161,13 @@ TEST(RunFirmwareDownload, EachPrinterAnswerGivesItsOutcome) {
        DownloadOutcome::kAccepted},
       {"final reply of 31 bytes", [](DownloadFaults* f) { f->finalLength = 31; },
        DownloadOutcome::kNoAnswer},
+      // The reply is the first 32 bytes of the stream; a byte after it is not read.
       {"final reply of 33 bytes", [](DownloadFaults* f) { f->finalLength = 33; },
-       DownloadOutcome::kNoAnswer},
+       DownloadOutcome::kAccepted},
+      {"replies in pieces of 16 bytes", [](DownloadFaults* f) { f->splitReplies = 16; },
+       DownloadOutcome::kAccepted},
+      {"replies a byte at a time", [](DownloadFaults* f) { f->splitReplies = 1; },
+       DownloadOutcome::kAccepted},
       {"final reply fails the byte-6 check", [](DownloadFaults* f) { f->badByte6 = true; },
        DownloadOutcome::kNoAnswer},
   };
@@ -186,10 +204,64 @@ TEST(RunFirmwareDownload, ABodyThePrinterCutsShortIsReported) {
   EXPECT_TRUE(result.readyReplyValid);
   EXPECT_FALSE(result.bodyComplete);
   EXPECT_LT(result.bodyBytesSent, static_cast<long>(image.size()));
-  EXPECT_EQ(DownloadOutcome::kNoAnswer, result.outcome);
+  EXPECT_EQ(DownloadOutcome::kIncomplete, result.outcome);
   const std::vector<DownloadRecord> downloads = peer.Downloads(1);
   ASSERT_EQ(1u, downloads.size());
   EXPECT_EQ(SIM_CUT_BODY_BYTES, downloads[0].receivedLength);
+}
+
+// Printers that break the exchange: only a whole body with an ACK counts, and none of them
+// holds the download past the waits' bounds.
+TEST(RunFirmwareDownload, HostilePrintersEndAsFailuresWithinTheWaits) {
+  // Larger than the socket buffers of both ends, so that a body the printer does not read
+  // cannot go out whole.
+  const std::vector<uint8_t> large(FILE_BODY_MAX, 0x6B);
+  const TempFile largeFile("QNEther_v7.bin", large);
+  const TempFile emptyFile("QNEther_v8.bin", {});
+  struct Row {
+    const char* name;
+    void (*fault)(DownloadFaults*);
+    const TempFile* file;
+    DownloadOutcome outcome;
+    bool readyValid;
+    bool bodyComplete;
+    bool bodyStalled;
+  } rows[] = {
+      {"ACK right after the ready reply, body not read",
+       [](DownloadFaults* f) { f->earlyAck = true; }, &largeFile, DownloadOutcome::kIncomplete,
+       true, false, false},
+      {"body not read after the ready reply", [](DownloadFaults* f) { f->stallBody = true; },
+       &largeFile, DownloadOutcome::kIncomplete, true, false, true},
+      {"NAK ready reply and final NAK in one read",
+       [](DownloadFaults* f) { f->nakReady = f->joinReplies = true; }, &largeFile,
+       DownloadOutcome::kRefused, false, false, false},
+      // Its ACK follows the ready reply at once: both may arrive in one read.
+      {"a 0-byte image", [](DownloadFaults*) {}, &emptyFile, DownloadOutcome::kAccepted, true, true,
+       false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    DownloadFaults faults;
+    row.fault(&faults);
+    DownloadPeer peer(faults);
+    std::vector<uint8_t> image(std::filesystem::file_size(row.file->Path()));
+    std::ifstream(row.file->Path(), std::ios::binary)
+        .read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    CTcpLink link;
+    const auto start = std::chrono::steady_clock::now();
+    const DownloadResult result =
+        RunFirmwareDownload(&link, "127.0.0.1", image, row.file->Path(), 11, nullptr);
+    EXPECT_EQ(row.outcome, result.outcome);
+    EXPECT_EQ(row.readyValid, result.readyReplyValid);
+    EXPECT_EQ(row.bodyComplete, result.bodyComplete);
+    EXPECT_EQ(row.bodyStalled, result.bodyStalled);
+    if (row.readyValid && !row.bodyComplete) {
+      EXPECT_LT(result.bodyBytesSent, static_cast<long>(image.size()));
+    }
+    // The stalled body: 10 s without progress, then no final wait; the printer holds on.
+    EXPECT_LT(SecondsSince(start), 15.0);
+    EXPECT_FALSE(link.IsOpen());
+  }
 }
 
 // The long waits, each against its own printer on its own loopback address, side by side.
@@ -283,15 +355,21 @@ TEST(RunFirmwareDownload, OnlyAWholeReadyReplyLetsTheBodyGoAndTheFinalWaitFollow
     std::string path;
     bool readyValid;
     size_t bodyBytes;
+    DownloadOutcome outcome;
   } rows[] = {
-      {"ready", whole, path, true, image.size()},
-      {"status NAK", changed(11, REPLY_NAK), path, false, 0},
-      {"status ACK", changed(11, REPLY_ACK), path, false, 0},
-      {"byte 0 not 0x02", changed(0, 0x03), path, false, 0},
-      {"byte 6 fails the mask check", changed(6, ready[6] ^ 0x01), path, false, 0},
-      {"31 bytes", {whole.begin(), whole.end() - 1}, path, false, 0},
-      {"33 bytes", longer, path, false, 0},
-      {"the file on disk grew past the body buffer", whole, grown, true, 0},
+      {"ready", whole, path, true, image.size(), DownloadOutcome::kRefused},
+      {"status NAK", changed(11, REPLY_NAK), path, false, 0, DownloadOutcome::kRefused},
+      {"status ACK", changed(11, REPLY_ACK), path, false, 0, DownloadOutcome::kRefused},
+      {"byte 0 not 0x02", changed(0, 0x03), path, false, 0, DownloadOutcome::kRefused},
+      {"byte 6 fails the mask check", changed(6, ready[6] ^ 0x01), path, false, 0,
+       DownloadOutcome::kRefused},
+      // The 32nd byte never comes: the wait runs out, and the final NAK still follows.
+      {"31 bytes", {whole.begin(), whole.end() - 1}, path, false, 0, DownloadOutcome::kRefused},
+      // The stream's first 32 bytes are the ready reply; the 33rd begins the next reply,
+      // which the final NAK then cannot complete as a whole reply.
+      {"33 bytes", longer, path, true, image.size(), DownloadOutcome::kNoAnswer},
+      {"the file on disk grew past the body buffer", whole, grown, true, 0,
+       DownloadOutcome::kRefused},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -314,7 +392,7 @@ TEST(RunFirmwareDownload, OnlyAWholeReadyReplyLetsTheBodyGoAndTheFinalWaitFollow
     EXPECT_EQ(row.bodyBytes, received);
     EXPECT_EQ(row.bodyBytes > 0 ? static_cast<long>(row.bodyBytes) : -1, result.bodyBytesSent);
     EXPECT_EQ(row.bodyBytes > 0, result.bodyComplete);
-    EXPECT_EQ(DownloadOutcome::kRefused, result.outcome);  // the final NAK was waited for
+    EXPECT_EQ(row.outcome, result.outcome);  // the final reply was waited for
     EXPECT_FALSE(link.IsOpen());
   }
 }
@@ -362,9 +440,10 @@ TEST(SendFileBody, ReturnsOnceThePrinterHasTakenTheWholeBody) {
   CTcpLink link;
   ASSERT_EQ(TCP_OK, link.ConnectWithTimeout("127.0.0.1", peer.Port()));
 
-  bool complete = false;
-  EXPECT_EQ(static_cast<long>(body.size()), SendFileBody(&link, path, &complete));
-  EXPECT_TRUE(complete);
+  const BodySendResult sent = SendFileBody(&link, path);
+  EXPECT_EQ(static_cast<long>(body.size()), sent.taken);
+  EXPECT_TRUE(sent.complete);
+  EXPECT_FALSE(sent.stalled);
   // What waits in the printer's receive queue first, then what it has read: a byte read in
   // between counts twice, never not at all.
   int waiting = 0;

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <string>
+
+#include "common/checksum32.h"
 
 namespace {
 
@@ -181,6 +184,48 @@ TEST(TextMessage, TextsShorterThanAMessageDecodeToNothing) {
     EXPECT_EQ("", DecodeTextSet(row.text).macDigits);
     EXPECT_EQ(row.text, EditStoredReply(row.text, Settings()));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// `reply` with `text` written at `position` and its check digits made valid again.
+std::string Resealed(std::string reply, size_t position, const std::string& text) {
+  reply.replace(position, text.size(), text);
+  char digits[9];
+  std::snprintf(digits, sizeof digits, "%08X",
+                Checksum32(Bytes(reply) + TEXT_BODY_OFFSET, TEXT_BODY_SIZE));
+  reply.replace(0, 8, digits);
+  return reply;
+}
+
+TEST(AcceptTextReply, DropsRepliesWhoseAddressOrPortIsNotHexadecimal) {
+  const std::string ack = BuildTextSetAck("001A2B3C4D5E", 7);
+  struct Row {
+    const char* name;
+    std::string datagram;
+    size_t accepted;  // the text's length, 0 for dropped
+  } rows[] = {
+      {"information reply", FIXED_REPLY, 128},
+      {"lower-case address digits", Resealed(FIXED_REPLY, TXT_POS_IP, "c0a80164"), 128},
+      {"IP address ZZ6433GG", Resealed(FIXED_REPLY, TXT_POS_IP, "ZZ6433GG"), 0},
+      {"subnet mask with a space", Resealed(FIXED_REPLY, TXT_POS_MASK, "FFFF FF0"), 0},
+      {"gateway with a sign", Resealed(FIXED_REPLY, TXT_POS_GATEWAY, "-0A80101"), 0},
+      {"port -1zz", Resealed(FIXED_REPLY, TXT_POS_PORT, "-1zz"), 0},
+      {"NUL in the first 128 bytes", Resealed(FIXED_REPLY, 100, std::string(1, '\0')), 0},
+      {"NUL after the first 128 bytes", FIXED_REPLY + "tail" + std::string(1, '\0') + "rest", 132},
+      {"bad check digits", FIXED_REPLY.substr(0, 127) + "x", 0},
+      {"127 bytes", FIXED_REPLY.substr(0, 127), 0},
+      // An acknowledgement carries no address: its filler there is not checked.
+      {"acknowledgement with filler in the address fields",
+       Resealed(ack, TXT_POS_IP, "ZZ6433GG-1zz"), 128},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(row.accepted, AcceptTextReply(Bytes(row.datagram), row.datagram.size()));
+  }
+  EXPECT_EQ(0u, AcceptTextReply(nullptr, 0));
 }
 
 }  // namespace
