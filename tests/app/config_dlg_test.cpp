@@ -11,11 +11,11 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QtTest>
-#include <cstdlib>
 #include <vector>
 
 #include "app/message_box.h"
 #include "controls/icon_resources.h"
+#include "tests/app/test_language.h"
 
 class ConfigDlgTest : public QObject {
   Q_OBJECT
@@ -54,9 +54,7 @@ QImage IconImage(const QIcon& icon) { return icon.pixmap(32, 32).toImage(); }
 void ConfigDlgTest::init() {
   m_messages.clear();
   SetMessageBoxHandler([this](const MessageRequest& request) { m_messages.push_back(request); });
-  unsetenv("LC_ALL");
-  unsetenv("LC_CTYPE");
-  setenv("LANG", "en_US.UTF-8", 1);
+  ResetLanguage();
 }
 
 void ConfigDlgTest::cleanup() { SetMessageBoxHandler(nullptr); }
@@ -72,7 +70,7 @@ void ConfigDlgTest::initialStateFollowsTheLanguage_data() {
 void ConfigDlgTest::initialStateFollowsTheLanguage() {
   QFETCH(QString, locale);
   QFETCH(bool, korean);
-  setenv("LANG", locale.toUtf8().constData(), 1);
+  if (!UseLanguage(locale.toUtf8().constData())) QSKIP("This process runs in another language.");
   CConfigDlg dialog;
   struct Row {
     const char* name;
@@ -244,7 +242,7 @@ void ConfigDlgTest::closeBroadcastSocketWithoutASocketChangesNothing() {
 }
 
 void ConfigDlgTest::aboutItemOpensTheAboutBox() {
-  setenv("LANG", "ko_KR.UTF-8", 1);
+  if (!UseLanguage("ko_KR.UTF-8")) QSKIP("This process runs in another language.");
   CConfigDlg dialog;
   auto* about = dialog.findChild<QAction*>(QStringLiteral("about_action"));
   QVERIFY(about != nullptr);

@@ -4,9 +4,9 @@
 #include "app/progress_dlg.h"
 
 #include <QtTest>
-#include <cstdlib>
 
 #include "app/status_words.h"
+#include "tests/app/test_language.h"
 
 namespace {
 
@@ -37,9 +37,7 @@ class ProgressDlgTest : public QObject {
 };
 
 void ProgressDlgTest::init() {
-  unsetenv("LC_ALL");
-  unsetenv("LC_CTYPE");
-  setenv("LANG", "en_US.UTF-8", 1);
+  ResetLanguage();
   g_bSearchDone = g_bSaveDone = 0;
   g_nAsyncRows = g_nSyncRows = g_nTotalRows = 0;
   g_dwLastSearchTime = 0;
@@ -106,7 +104,7 @@ void ProgressDlgTest::nothingFoundShowsTheFirewallHint() {
   QFETCH(QString, line);
   QFETCH(QString, caption);
   QFETCH(QString, ok);
-  setenv("LANG", locale.toUtf8().constData(), 1);
+  if (!UseLanguage(locale.toUtf8().constData())) QSKIP("This process runs in another language.");
   g_bSearchDone = 1;
   g_dwLastSearchTime = 0;
   g_nNow = 2000;
@@ -125,7 +123,7 @@ void ProgressDlgTest::nothingFoundShowsTheFirewallHint() {
 }
 
 void ProgressDlgTest::saveConfirmedOnTheFirstTick() {
-  setenv("LANG", "ko_KR.UTF-8", 1);
+  if (!UseLanguage("ko_KR.UTF-8")) QSKIP("This process runs in another language.");
   CProgressDlg dialog;
   dialog.SetClock(TestClock);
   dialog.SetMode(MODE_SAVING);

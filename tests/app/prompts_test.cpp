@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <cstdlib>
 #include <functional>
 
 #include "app/config_dlg.h"
 #include "app/file_dialog.h"
 #include "app/password_prompt.h"
+#include "tests/app/test_language.h"
 
 namespace {
 
@@ -40,11 +40,7 @@ class PromptsTest : public QObject {
   void fileDialogOffersTheFiltersAndReturnsThePath();
 };
 
-void PromptsTest::init() {
-  unsetenv("LC_ALL");
-  unsetenv("LC_CTYPE");
-  setenv("LANG", "en_US.UTF-8", 1);
-}
+void PromptsTest::init() { ResetLanguage(); }
 
 void PromptsTest::passwordIsMaskedAndAtMostTenBytes_data() {
   QTest::addColumn<int>("codePage");
