@@ -56,8 +56,8 @@ TEST(WindowsResources, ApplicationIconIsTheFirstIconGroupWithItsSizes) {
   const std::string group = program.Resource(MAKEINTRESOURCEA(14), IDR_MAINFRAME);  // RT_GROUP_ICON
   ASSERT_GE(group.size(), 6u);
   EXPECT_EQ(static_cast<unsigned char>(group[4]), 5);  // 16, 24, 32, 48 and 256 pixels
-  HANDLE icon = LoadImageA(program.Module(), MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON, 32,
-                           32, LR_DEFAULTCOLOR);
+  HANDLE icon = LoadImageA(program.Module(), MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON, 32, 32,
+                           LR_DEFAULTCOLOR);
   EXPECT_NE(icon, nullptr);
   if (icon != nullptr) DestroyIcon(static_cast<HICON>(icon));
 }
