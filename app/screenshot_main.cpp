@@ -22,6 +22,7 @@
 #include "app/message_box.h"
 #include "app/progress_dlg.h"
 #include "app/status_words.h"
+#include "common/socket_port.h"
 
 namespace {
 
@@ -101,6 +102,12 @@ int main(int argc, char** argv) {
   SetMessageBoxHandler([](const MessageRequest& request) {
     std::fprintf(stderr, "message: %s\n", qPrintable(request.text));
   });
+  // The sockets library, started as the window program starts it (Windows needs it).
+  int socketError = 0;
+  if (!SocketStartup(1, 1, &socketError)) {
+    std::fprintf(stderr, "cannot start the sockets library: %d\n", socketError);
+    return 1;
+  }
   const QDir folder(QString::fromLocal8Bit(argv[1]));
   const QString tag = QString::fromLocal8Bit(argv[2]);
   CConfigDlg dialog;

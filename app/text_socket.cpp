@@ -1,6 +1,5 @@
 #include "app/text_socket.h"
 
-#include <QNetworkDatagram>
 #include <QSignalBlocker>
 #include <new>
 #include <string>
@@ -20,41 +19,46 @@ namespace {
 constexpr int TEXT_ANSWER_ROOM =
     static_cast<int>(ANSWER_BURST * (TEXT_MESSAGE_SIZE + DATAGRAM_BOOKKEEPING));
 
+// The longest IPv4 datagram payload: every datagram is read whole, so none is cut to look
+// like a reply.
+constexpr size_t LARGEST_DATAGRAM = 65507;
+
 }  // namespace
 
-CBroadcastSocket::CBroadcastSocket(CTextSocketOwner* owner) : m_pOwner(owner) {
-  connect(this, &QUdpSocket::readyRead, this, &CBroadcastSocket::OnReceive);
-}
+CBroadcastSocket::CBroadcastSocket(CTextSocketOwner* owner)
+    : m_pOwner(owner), m_receiveBuffer(LARGEST_DATAGRAM) {}
+
+CBroadcastSocket::~CBroadcastSocket() { Close(); }
 
 int CBroadcastSocket::Create(uint16_t port) {
   const SocketHandle socket = CreateUdpSocket();
   if (socket == INVALID_SOCKET_HANDLE) return LastSocketError();
-  if (!BindAnyAddress(socket, port)) {
+  if (!BindAnyAddress(socket, port) || !SetNonBlocking(socket, true)) {
     const int error = LastSocketError();
     CloseSocket(socket);
     return error;
   }
   // Without it the replies are listed all the same, only without their interface.
   (void)EnableArrivalInterface(socket);
-  if (!setSocketDescriptor(socket, QAbstractSocket::BoundState)) {
-    CloseSocket(socket);
-    return static_cast<int>(error());  // the toolkit refused the socket: its own error code
-  }
   // Replies wait in the socket while a handler blocks: with hundreds of printers that is
   // more than the system's default buffer holds. Where the system cuts the request to its
-  // cap (net.core.rmem_max on Linux), the core asks beyond it where the process may.
-  setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, TEXT_ANSWER_ROOM);
-  if (socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt() < TEXT_ANSWER_ROOM) {
-    (void)RequestReceiveBuffer(socket, TEXT_ANSWER_ROOM);  // a smaller buffer still serves
-  }
+  // cap (net.core.rmem_max on Linux), the core asks beyond it where the process may; a
+  // smaller buffer still serves.
+  (void)RequestReceiveBuffer(socket, TEXT_ANSWER_ROOM);
+  m_hSocket = socket;
+  m_pReadable =
+      std::make_unique<QSocketNotifier>(static_cast<qintptr>(socket), QSocketNotifier::Read);
+  connect(m_pReadable.get(), &QSocketNotifier::activated, this, &CBroadcastSocket::OnReceive);
   return 0;
 }
 
-SocketHandle CBroadcastSocket::Handle() const {
-  return static_cast<SocketHandle>(socketDescriptor());  // -1 once closed
-}
+SocketHandle CBroadcastSocket::Handle() const { return m_hSocket; }
 
-void CBroadcastSocket::Close() { close(); }
+void CBroadcastSocket::Close() {
+  m_pReadable.reset();  // the notifier goes before its socket
+  if (m_hSocket != INVALID_SOCKET_HANDLE) CloseSocket(m_hSocket);
+  m_hSocket = INVALID_SOCKET_HANDLE;
+}
 
 void CBroadcastSocket::SetPending(const QByteArray& message, int sendMode) {
   m_strPending = message;
@@ -99,24 +103,27 @@ void CBroadcastSocket::SendPending() {
 }
 
 void CBroadcastSocket::OnReceive() {
-  // While a handler blocks, replies wait in the socket; the handler reads them once it has
-  // returned.
-  if (m_pOwner->HoldsTextReplies()) return;
-  while (state() == QAbstractSocket::BoundState && hasPendingDatagrams()) {
-    const QNetworkDatagram datagram = receiveDatagram();
-    if (!datagram.isValid()) return;  // receive errors are ignored
-    const QByteArray bytes = datagram.data();
+  if (!m_pReadable) return;  // closed
+  // While a handler blocks, replies wait in the socket, and the notifier rests so that it
+  // does not fire again and again for them; the handler reads them once it has returned.
+  const bool held = m_pOwner->HoldsTextReplies();
+  m_pReadable->setEnabled(!held);
+  if (held) return;
+  while (m_hSocket != INVALID_SOCKET_HANDLE) {
+    uint32_t arrival = 0;
+    const long received = ReceiveDatagramOn(m_hSocket, m_receiveBuffer.data(),
+                                            m_receiveBuffer.size(), nullptr, &arrival);
+    if (received == DATAGRAM_TOO_LONG) continue;  // no reply is that long
+    if (received < 0) return;  // none waits (the socket does not block); errors are ignored
     // The core's reading of a reply: the text up to its first NUL, checked whole. An empty
     // datagram is a datagram like any other that is no reply.
-    const size_t length = AcceptTextReply(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                          static_cast<size_t>(bytes.size()));
+    const size_t length = AcceptTextReply(m_receiveBuffer.data(), static_cast<size_t>(received));
     if (length == 0) continue;
-    const QByteArray text = bytes.left(static_cast<int>(length));
+    const QByteArray text(reinterpret_cast<const char*>(m_receiveBuffer.data()),
+                          static_cast<int>(length));
     const std::string code = TextMessageCode(text.toStdString());
     if (code == TXT_INFO) {
-      const int arrival = datagram.interfaceIndex();
-      m_pOwner->OnTextInfo(QString::fromLatin1(text),
-                           arrival > 0 ? static_cast<uint32_t>(arrival) : 0);
+      m_pOwner->OnTextInfo(QString::fromLatin1(text), arrival);
     } else if (code == TXT_SET_ACK) {
       m_pOwner->OnTextSetAck();
     }

@@ -2,14 +2,19 @@
 // port 27700 with broadcast on. It broadcasts the window's requests to 255.255.255.255 out
 // of every interface it is given (each datagram sent out of its interface) and hands each
 // valid reply, with the interface it came in on, to its owner (CTextSocketOwner, the main
-// window), which holds it in a std::unique_ptr and deletes it when it closes it. Its
-// readyRead notification is OnReceive. User-interface thread only.
+// window), which holds it in a std::unique_ptr and deletes it when it closes it. It owns its
+// socket handle and reads it with the core's ReceiveDatagramOn when a read notifier fires
+// (OnReceive); the toolkit's datagram socket cannot take over a ready-made handle on Windows
+// (its receive calls an extension function it only looks up for sockets it creates itself).
+// User-interface thread only.
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
+#include <QSocketNotifier>
 #include <QString>
-#include <QUdpSocket>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "common/net_interfaces.h"
@@ -35,18 +40,21 @@ class CTextSocketOwner {
   ~CTextSocketOwner() = default;
 };
 
-class CBroadcastSocket : public QUdpSocket {
+class CBroadcastSocket : public QObject {
   Q_OBJECT
 
  public:
   // `owner` receives the replies and must outlive the socket.
   explicit CBroadcastSocket(CTextSocketOwner* owner);
+  ~CBroadcastSocket() override;
+  CBroadcastSocket(const CBroadcastSocket&) = delete;
+  CBroadcastSocket& operator=(const CBroadcastSocket&) = delete;
 
   // Creates an IPv4 datagram socket bound to any local address and `port` without address
   // sharing (a second socket on the port fails to bind) and takes it over, with a receive
   // buffer that holds a burst of ANSWER_BURST replies (as much of it as the system grants)
-  // and the arrival interface of each datagram reported. Returns 0, or the socket error,
-  // with no socket held.
+  // and the arrival interface of each datagram reported, non-blocking, watched for
+  // readable datagrams. Returns 0, or the socket error, with no socket held.
   int Create(uint16_t port);
   // The socket handle, or INVALID_SOCKET_HANDLE once closed.
   SocketHandle Handle() const;
@@ -65,13 +73,17 @@ class CBroadcastSocket : public QUdpSocket {
   // shown with the first socket error.
   void SendPending();
 
-  // Reads the waiting datagrams, unless the owner holds them back: a valid reply (the
+  // Reads the waiting datagrams, unless the owner holds them back (the notifier then rests
+  // until the owner calls this again once it has returned): a valid reply (the
   // core's AcceptTextReply) goes to the owner by its code (TXT_INFO, TXT_SET_ACK);
   // everything else, an empty datagram included, is dropped and the socket stays open.
   void OnReceive();
 
  private:
   CTextSocketOwner* m_pOwner;
+  SocketHandle m_hSocket = INVALID_SOCKET_HANDLE;
+  std::unique_ptr<QSocketNotifier> m_pReadable;
+  std::vector<uint8_t> m_receiveBuffer;
   int m_nSendMode = SEND_MODE_SEARCH;
   QByteArray m_strPending;
   int m_nToSend = 0;

@@ -1,0 +1,85 @@
+// The window's text socket on this machine's loopback: the replies that reach it go to its
+// owner with the interface they came in on, and whatever is no reply is dropped. Nothing
+// leaves the machine.
+#include "app/text_socket.h"
+
+#include <QtTest>
+#include <string>
+#include <vector>
+
+#include "common/net_interfaces.h"
+#include "common/socket_port.h"
+#include "textproto/text_message.h"
+
+namespace {
+
+constexpr uint32_t LOOPBACK_ADDRESS = 0x0100007F;  // 127.0.0.1 in network byte order
+
+class RecordingOwner : public CTextSocketOwner {
+ public:
+  bool HoldsTextReplies() const override { return false; }
+  void OnTextInfo(const QString& reply, uint32_t interfaceIndex) override {
+    infos.push_back(reply);
+    arrivals.push_back(interfaceIndex);
+  }
+  void OnTextSetAck() override { ++acks; }
+  void ReportSocketFailure(const char* /*format*/, int error) override {
+    failures.push_back(error);
+  }
+
+  std::vector<QString> infos;
+  std::vector<uint32_t> arrivals;
+  int acks = 0;
+  std::vector<int> failures;
+};
+
+}  // namespace
+
+class TextSocketTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void cleanupTestCase();
+  void repliesReachTheOwnerWithTheirInterface();
+};
+
+void TextSocketTest::initTestCase() {
+  int error = 0;
+  QVERIFY(SocketStartup(1, 1, &error));
+}
+
+void TextSocketTest::cleanupTestCase() { SocketCleanup(); }
+
+void TextSocketTest::repliesReachTheOwnerWithTheirInterface() {
+  RecordingOwner owner;
+  CBroadcastSocket socket(&owner);
+  QCOMPARE(socket.Create(0), 0);  // a port the system picks
+  const uint16_t port = LocalPort(socket.Handle());
+  QVERIFY(port != 0);
+
+  const std::string info = BuildTextInfo(
+      TextSettings{"44A8C2000031", 0xC6336414, 0xFFFFFF00, 0xC6336401, 9100, true}, "2.05", 7);
+  const std::string ack = BuildTextSetAck("44A8C2000031", 8);
+  const std::string noReply(TEXT_MESSAGE_SIZE, 'x');
+  const SocketHandle sender = CreateUdpSocket();
+  QVERIFY(sender != INVALID_SOCKET_HANDLE);
+  for (const std::string* datagram : {&noReply, &info, &ack}) {
+    QCOMPARE(SendDatagram(sender, reinterpret_cast<const uint8_t*>(datagram->data()),
+                          datagram->size(), LOOPBACK_ADDRESS, port),
+             static_cast<long>(datagram->size()));
+  }
+  CloseSocket(sender);
+
+  QTRY_COMPARE(owner.acks, 1);
+  QCOMPARE(owner.infos.size(), size_t{1});
+  QCOMPARE(owner.infos[0], QString::fromStdString(info));
+  QVERIFY(owner.arrivals[0] != 0);  // the loopback interface's index
+  QVERIFY(owner.failures.empty());
+
+  socket.Close();
+  QCOMPARE(socket.Handle(), INVALID_SOCKET_HANDLE);
+}
+
+QTEST_MAIN(TextSocketTest)
+#include "text_socket_test.moc"
