@@ -255,6 +255,8 @@ int PendingSocketError(SocketHandle socket) {
 
 bool IsConnectionRefused(int error) { return error == ECONNREFUSED; }
 
+bool IsConnectionReset(int error) { return error == ECONNRESET; }
+
 long UntakenSendBytes(SocketHandle socket) { return QueuedSendBytes(socket); }
 
 bool ShutdownSend(SocketHandle socket) { return shutdown(socket, SHUT_WR) == 0; }

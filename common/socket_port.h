@@ -138,6 +138,9 @@ uint16_t LocalPort(SocketHandle socket);
 // Whether a connect attempt's error means that the peer refused it (ECONNREFUSED /
 // WSAECONNREFUSED): nothing listens on the port.
 [[nodiscard]] bool IsConnectionRefused(int error);
+// Whether a connect attempt's pending error means that the connection was made and the
+// peer has reset it since (ECONNRESET / WSAECONNRESET): the peer accepted, then dropped it.
+[[nodiscard]] bool IsConnectionReset(int error);
 // Bytes sent on the stream socket that the peer has not yet taken (on Linux SIOCOUTQ; on
 // Windows, where a send returns only once the network has its bytes, 0); -1 when the count
 // cannot be read.

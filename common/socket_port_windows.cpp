@@ -240,6 +240,8 @@ bool StandardStreamsOpen() { return true; }
 
 bool IsConnectionRefused(int error) { return error == WSAECONNREFUSED; }
 
+bool IsConnectionReset(int error) { return error == WSAECONNRESET; }
+
 long UntakenSendBytes(SocketHandle /*socket*/) { return 0; }
 
 bool ShutdownSend(SocketHandle socket) { return shutdown(socket, SD_SEND) == 0; }

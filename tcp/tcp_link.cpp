@@ -42,9 +42,11 @@ int CTcpLink::ConnectWithTimeout(const char* addressText, int port) {
   }
   const int ready = WaitWritable(m_socket, TCP_CONNECT_TIMEOUT_MS);
   if (ready < 0) return Fail(TCP_ERR_SELECT);
-  // Where a failed attempt shows as writable, its pending error tells it apart.
+  // Where a failed attempt shows as writable, its pending error tells it apart. A peer
+  // that accepted and reset the connection before this wait ended did connect: the first
+  // send reports the reset, so the caller says what happened instead of a time-out.
   const int pending = ready == 0 ? 0 : PendingSocketError(m_socket);
-  if (ready == 0 || pending != 0) {
+  if (ready == 0 || (pending != 0 && !IsConnectionReset(pending))) {
     m_bRefused = IsConnectionRefused(pending);
     return Fail(TCP_ERR_TIMEOUT);
   }
