@@ -130,14 +130,15 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   void SaveTextRow(int row);
   void SaveConfigRow(int row);
   // WritePrinterSettings on a copy of `record`, run as RunBlocking runs it; the record then
-  // holds what the exchange left in it. Returns the exchange's result with its error code.
+  // holds what the exchange left in it. Returns the exchange's result with its error code
+  // and socket error code.
   int WriteRecord(PrinterInfo* record, const uint8_t password[PASSWORD_SIZE],
-                  const std::vector<DatagramRoute>& routes, int* error);
+                  const std::vector<DatagramRoute>& routes, int* error, int* socketError);
   // Runs a status dialog in `mode` (MODE_SAVING, MODE_FIRMWARE_DONE) until the user closes
   // it.
   void RunModalStatus(int mode);
   // The messages of a failed write, one after the other.
-  void ShowWriteFailure(int error);
+  void ShowWriteFailure(int error, int socketError);
   // After a failed write: the record's IP address and subnet mask back in their fields.
   void ShowRecordAddresses(const PrinterInfo& record);
 

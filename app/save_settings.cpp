@@ -85,10 +85,11 @@ void CConfigDlg::SaveConfigRow(int row) {
   // A refused write leaves the printer's answer in the record: a retry starts from this.
   const PrinterInfo edited = record;
   int error = 0;
+  int socketError = 0;
   // The password the printer reported in its record.
-  bool saved = WriteRecord(&record, edited.password, routes, &error) == 1;
+  bool saved = WriteRecord(&record, edited.password, routes, &error, &socketError) == 1;
   if (!saved && error == SET_ERR_PASSWORD) {
-    ShowWriteFailure(error);
+    ShowWriteFailure(error, socketError);
     const std::optional<QByteArray> typed = AskPassword(this, m_nCodePage, PASSWORD_SIZE);
     if (!typed) {
       ShowRecordAddresses(record);
@@ -99,10 +100,10 @@ void CConfigDlg::SaveConfigRow(int row) {
     std::memcpy(retry.password, typed->constData(),
                 std::min<size_t>(static_cast<size_t>(typed->size()), PASSWORD_SIZE));
     record = retry;
-    saved = WriteRecord(&record, retry.password, routes, &error) == 1;
+    saved = WriteRecord(&record, retry.password, routes, &error, &socketError) == 1;
   }
   if (!saved) {
-    ShowWriteFailure(error);
+    ShowWriteFailure(error, socketError);
     ShowRecordAddresses(record);
     return;
   }
@@ -112,21 +113,25 @@ void CConfigDlg::SaveConfigRow(int row) {
 }
 
 int CConfigDlg::WriteRecord(PrinterInfo* record, const uint8_t password[PASSWORD_SIZE],
-                            const std::vector<DatagramRoute>& routes, int* error) {
+                            const std::vector<DatagramRoute>& routes, int* error,
+                            int* socketError) {
   // The worker writes copies; the window's own record changes once it has returned.
   PrinterInfo written = *record;
   uint8_t key[PASSWORD_SIZE];
   std::memcpy(key, password, PASSWORD_SIZE);
   int result = -1;
   int code = 0;
-  RunBlocking([&] { result = WritePrinterSettingsAlong(routes, &written, key, &code); });
+  int systemCode = 0;
+  RunBlocking(
+      [&] { result = WritePrinterSettingsAlong(routes, &written, key, &code, &systemCode); });
   *record = written;
   *error = code;
+  *socketError = systemCode;
   return result;
 }
 
-void CConfigDlg::ShowWriteFailure(int error) {
-  for (const std::string& message : WriteFailureMessages(error)) {
+void CConfigDlg::ShowWriteFailure(int error, int socketError) {
+  for (const std::string& message : WriteFailureMessages(error, socketError)) {
     ShowMessageBox(this, QString::fromStdString(message), QMessageBox::Warning);
   }
 }

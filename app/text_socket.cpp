@@ -30,13 +30,13 @@ CBroadcastSocket::CBroadcastSocket(CTextSocketOwner* owner)
 
 CBroadcastSocket::~CBroadcastSocket() { Close(); }
 
-int CBroadcastSocket::Create(uint16_t port) {
+IoResult CBroadcastSocket::Create(uint16_t port) {
   const SocketHandle socket = CreateUdpSocket();
-  if (socket == INVALID_SOCKET_HANDLE) return LastSocketError();
+  if (socket == INVALID_SOCKET_HANDLE) return IoResult::Failed(LastSocketError());
   if (!BindAnyAddress(socket, port) || !SetNonBlocking(socket, true)) {
     const int error = LastSocketError();
     CloseSocket(socket);
-    return error;
+    return IoResult::Failed(error);
   }
   // Without it the replies are listed all the same, only without their interface.
   (void)EnableArrivalInterface(socket);
@@ -49,7 +49,7 @@ int CBroadcastSocket::Create(uint16_t port) {
   m_pReadable =
       std::make_unique<QSocketNotifier>(static_cast<qintptr>(socket), QSocketNotifier::Read);
   connect(m_pReadable.get(), &QSocketNotifier::activated, this, &CBroadcastSocket::OnReceive);
-  return 0;
+  return IoResult::Done(0);
 }
 
 SocketHandle CBroadcastSocket::Handle() const { return m_hSocket; }
@@ -81,15 +81,13 @@ void CBroadcastSocket::SendPending() {
   int failure = 0;
   // One datagram out of each interface; one interface that fails leaves the others served.
   for (const DatagramRoute& route : m_routes) {
-    if (SendDatagramAlong(Handle(), unsent, length, route, TEXT_PORT) >= 0) {
+    const IoResult sent = SendDatagramAlong(Handle(), unsent, length, route, TEXT_PORT);
+    if (sent.Ok()) {
       taken = true;
-      continue;
-    }
-    const int error = LastSocketError();
-    if (IsWouldBlock(error)) {
+    } else if (IsWouldBlock(sent.error)) {
       wouldBlock = true;
     } else if (failure == 0) {
-      failure = error;
+      failure = sent.error;
     }
   }
   if (taken) {
@@ -111,13 +109,14 @@ void CBroadcastSocket::OnReceive() {
   if (held) return;
   while (m_hSocket != INVALID_SOCKET_HANDLE) {
     uint32_t arrival = 0;
-    const long received = ReceiveDatagramOn(m_hSocket, m_receiveBuffer.data(),
-                                            m_receiveBuffer.size(), nullptr, &arrival);
-    if (received == DATAGRAM_TOO_LONG) continue;  // no reply is that long
-    if (received < 0) return;  // none waits (the socket does not block); errors are ignored
+    const IoResult received = ReceiveDatagramOn(m_hSocket, m_receiveBuffer.data(),
+                                                m_receiveBuffer.size(), nullptr, &arrival);
+    if (IsDatagramTooLong(received.error)) continue;  // no reply is that long
+    if (!received.Ok()) return;  // none waits (the socket does not block); errors are ignored
     // The core's reading of a reply: the text up to its first NUL, checked whole. An empty
     // datagram is a datagram like any other that is no reply.
-    const size_t length = AcceptTextReply(m_receiveBuffer.data(), static_cast<size_t>(received));
+    const size_t length =
+        AcceptTextReply(m_receiveBuffer.data(), static_cast<size_t>(received.count));
     if (length == 0) continue;
     const QByteArray text(reinterpret_cast<const char*>(m_receiveBuffer.data()),
                           static_cast<int>(length));
@@ -149,9 +148,10 @@ void CConfigDlg::BroadcastTextSearch() {
     return;
   }
   const char* failure = nullptr;
-  int error = socket->Create(TEXT_PORT);
+  const IoResult created = socket->Create(TEXT_PORT);
+  int error = created.error;
   int broadcast = 0;
-  if (error != 0) {
+  if (!created.Ok()) {
     failure = TEXT_SOCKET_CREATE_FAILED.english;
   } else if (!EnableBroadcast(socket->Handle())) {
     failure = TEXT_SET_BROADCAST_FAILED.english;

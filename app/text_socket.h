@@ -54,8 +54,8 @@ class CBroadcastSocket : public QObject {
   // sharing (a second socket on the port fails to bind) and takes it over, with a receive
   // buffer that holds a burst of ANSWER_BURST replies (as much of it as the system grants)
   // and the arrival interface of each datagram reported, non-blocking, watched for
-  // readable datagrams. Returns 0, or the socket error, with no socket held.
-  int Create(uint16_t port);
+  // readable datagrams. Fails with the socket error of the set-up, with no socket held.
+  [[nodiscard]] IoResult Create(uint16_t port);
   // The socket handle, or INVALID_SOCKET_HANDLE once closed.
   SocketHandle Handle() const;
   // Closes the socket; the object stays, and every later send fails.

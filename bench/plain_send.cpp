@@ -11,6 +11,13 @@ namespace {
 
 constexpr uint32_t POLL_MS = 100;
 
+// Whether the peer ends its side in order: the next receive counts 0 bytes.
+bool PeerEnded(SocketHandle socket) {
+  uint8_t end = 0;
+  const IoResult received = ReceiveStream(socket, &end, 1);
+  return received.Ok() && received.count == 0;
+}
+
 }  // namespace
 
 PlainSink::PlainSink(uint32_t address, uint16_t port)
@@ -27,10 +34,10 @@ PlainSink::~PlainSink() {
 void PlainSink::Serve() {
   std::vector<uint8_t> buffer(1 << 20);
   while (!m_bStop.load()) {
-    if (WaitReadable(m_listener, POLL_MS) != 1) continue;
+    if (WaitReadable(m_listener, POLL_MS).count != 1) continue;
     const SocketHandle connection = AcceptConnection(m_listener);
     if (connection == INVALID_SOCKET_HANDLE) continue;
-    while (ReceiveStream(connection, buffer.data(), buffer.size()) > 0) {
+    while (ReceiveStream(connection, buffer.data(), buffer.size()).count > 0) {
     }
     CloseSocket(connection);
   }
@@ -39,11 +46,10 @@ void PlainSink::Serve() {
 double TimePlainSend(uint32_t address, uint16_t port, const std::vector<uint8_t>& bytes) {
   const auto start = std::chrono::steady_clock::now();
   const SocketHandle socket = CreateTcpSocket();
-  uint8_t end = 0;
   const bool sent =
-      socket != INVALID_SOCKET_HANDLE && ConnectIpv4(socket, address, port) == 0 &&
-      SendStream(socket, bytes.data(), bytes.size()) == static_cast<long>(bytes.size()) &&
-      shutdown(socket, SHUT_WR) == 0 && ReceiveStream(socket, &end, 1) == 0;
+      socket != INVALID_SOCKET_HANDLE && ConnectIpv4(socket, address, port).Ok() &&
+      SendStream(socket, bytes.data(), bytes.size()).count == static_cast<long>(bytes.size()) &&
+      shutdown(socket, SHUT_WR) == 0 && PeerEnded(socket);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   CloseSocket(socket);

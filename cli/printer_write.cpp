@@ -74,9 +74,11 @@ WriteResult WriteConfigPrinter(const SendScope& scope, const FoundConfig& found,
     std::memcpy(key, record.password, PASSWORD_SIZE);
   }
   int error = 0;
-  const int written = scope.Directed()
-                          ? WritePrinterSettings(WRITE_MODE_DIRECTED, &record, key, &error)
-                          : WritePrinterSettingsAlong(scope.Routes(), &record, key, &error);
+  int socketError = 0;
+  const int written =
+      scope.Directed()
+          ? WritePrinterSettings(WRITE_MODE_DIRECTED, &record, key, &error, &socketError)
+          : WritePrinterSettingsAlong(scope.Routes(), &record, key, &error, &socketError);
   WriteResult result{WriteOutcome::kStored, {}, 0, {}, true, {}, {}};
   if (written == 1 && !HoldsValues(wanted, ValuesOf(record), &result.kept)) {
     // The answer carries the printer's record as it now holds it.
@@ -84,11 +86,10 @@ WriteResult WriteConfigPrinter(const SendScope& scope, const FoundConfig& found,
     result.messages = {KeptMessage(verb, result.kept)};
   } else if (written == 1) {
     result.stored.configs.push_back({record, found.interfaceName});
-  } else if (error > 0) {
-    // Positive codes are the local socket's errors; the negative ones the exchange's own.
-    return Failed(error, WriteFailureMessages(error));
+  } else if (error == SET_ERR_SOCKET) {
+    return Failed(socketError, WriteFailureMessages(error, socketError));
   } else {
-    result.messages = WriteFailureMessages(error);
+    result.messages = WriteFailureMessages(error, socketError);
     result.outcome = error == SET_ERR_PASSWORD      ? WriteOutcome::kRefused
                      : error == SET_ERR_NO_RESPONSE ? WriteOutcome::kNoAnswer
                                                     : WriteOutcome::kRejected;
@@ -112,12 +113,15 @@ WriteResult WriteTextPrinter(const SendScope& scope, const FoundText& found,
   if (socket == INVALID_SOCKET_HANDLE) {
     return Failed(error, {"netvora-cli: cannot use UDP port " + std::to_string(TEXT_PORT)});
   }
-  error = SendTextMessageAlong(socket, BuildTextSet(settings, MillisecondClock()), scope.Routes());
+  const IoResult sent =
+      SendTextMessageAlong(socket, BuildTextSet(settings, MillisecondClock()), scope.Routes());
   std::string ack;
   const bool acknowledged =
-      error == 0 && WaitForTextReply(socket, TXT_SET_ACK, TEXT_SET_ACK_WAIT_MS, &ack);
+      sent.Ok() && WaitForTextReply(socket, TXT_SET_ACK, TEXT_SET_ACK_WAIT_MS, &ack);
   CloseSocket(socket);
-  if (error != 0) return Failed(error, {"Sever Socket failed to send: " + std::to_string(error)});
+  if (!sent.Ok()) {
+    return Failed(sent.error, {"Sever Socket failed to send: " + std::to_string(sent.error)});
+  }
   WriteResult result{WriteOutcome::kStored, {}, 0, {}, true, {}, {}};
   if (acknowledged) {
     result.stored.texts.push_back({EditStoredReply(found.reply, settings), found.interfaceName});

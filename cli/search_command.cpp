@@ -94,9 +94,9 @@ bool SearchAllPrinters(const SendScope& scope, const std::string* macDigits, Fou
   const unsigned seed = MillisecondClock();
   const std::string request =
       macDigits ? BuildTextSearchMac(*macDigits, seed) : BuildTextSearch(seed);
-  error = SendTextMessageAlong(textSocket, request, routes);
+  const IoResult sent = SendTextMessageAlong(textSocket, request, routes);
   std::vector<TextReply> replies;
-  if (error == 0) {
+  if (sent.Ok()) {
     replies = CollectTextReplies(textSocket, TXT_INFO, TEXT_SEARCH_QUIET_MS, TEXT_SEARCH_CEILING_MS,
                                  [&] { return configRunning.load(); });
   }
@@ -106,9 +106,9 @@ bool SearchAllPrinters(const SendScope& scope, const std::string* macDigits, Fou
   ConfigSearch configs{1, 0, {}, {}};
   configs.losses.answersHeld = ANSWER_BURST;  // no configuration search: nothing to say
   if (config.valid()) configs = config.get();
-  if (error != 0) {
-    err << "netvora-cli: cannot send on UDP port " << TEXT_PORT << ": " << SocketErrorText(error)
-        << "\n";
+  if (!sent.Ok()) {
+    err << "netvora-cli: cannot send on UDP port " << TEXT_PORT << ": "
+        << SocketErrorText(sent.error) << "\n";
     return false;
   }
   if (configs.result != 1) {

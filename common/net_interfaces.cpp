@@ -65,8 +65,8 @@ bool EnableArrivalInterface(SocketHandle socket) {
   return setsockopt(socket, IPPROTO_IP, IP_PKTINFO, &on, sizeof on) == 0;
 }
 
-long SendDatagramAlong(SocketHandle socket, const uint8_t* data, size_t length,
-                       const DatagramRoute& route, uint16_t port) {
+IoResult SendDatagramAlong(SocketHandle socket, const uint8_t* data, size_t length,
+                           const DatagramRoute& route, uint16_t port) {
   if (route.via.index == 0) return SendDatagram(socket, data, length, route.destination, port);
   sockaddr_in peer{};
   peer.sin_family = AF_INET;
@@ -83,11 +83,13 @@ long SendDatagramAlong(SocketHandle socket, const uint8_t* data, size_t length,
   info.ipi_ifindex = static_cast<int>(route.via.index);
   info.ipi_spec_dst.s_addr = route.via.address;
   std::memcpy(CMSG_DATA(header), &info, sizeof info);
-  return static_cast<long>(sendmsg(socket, &message, 0));
+  const ssize_t sent = sendmsg(socket, &message, 0);
+  if (sent < 0) return IoResult::Failed(errno);
+  return IoResult::Done(static_cast<long>(sent));
 }
 
-long ReceiveDatagramOn(SocketHandle socket, uint8_t* buffer, size_t capacity,
-                       uint32_t* sourceAddress, uint32_t* interfaceIndex) {
+IoResult ReceiveDatagramOn(SocketHandle socket, uint8_t* buffer, size_t capacity,
+                           uint32_t* sourceAddress, uint32_t* interfaceIndex) {
   sockaddr_in peer{};
   iovec part{buffer, capacity};
   alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))];
@@ -98,8 +100,9 @@ long ReceiveDatagramOn(SocketHandle socket, uint8_t* buffer, size_t capacity,
     // MSG_TRUNC makes Linux return the datagram's real length, so truncation shows.
     received = recvmsg(socket, &message, MSG_TRUNC);
   } while (received < 0 && errno == EINTR);
-  if (received < 0) return RECEIVE_FAILED;
-  if (static_cast<size_t>(received) > capacity) return DATAGRAM_TOO_LONG;
+  if (received < 0) return IoResult::Failed(errno);
+  // Reported as Windows reports it: the call fails with the datagram gone.
+  if (static_cast<size_t>(received) > capacity) return IoResult::Failed(EMSGSIZE);
   if (sourceAddress != nullptr) *sourceAddress = peer.sin_addr.s_addr;
   if (interfaceIndex != nullptr) {
     *interfaceIndex = 0;
@@ -111,5 +114,5 @@ long ReceiveDatagramOn(SocketHandle socket, uint8_t* buffer, size_t capacity,
       *interfaceIndex = static_cast<uint32_t>(info.ipi_ifindex);
     }
   }
-  return static_cast<long>(received);
+  return IoResult::Done(static_cast<long>(received));
 }

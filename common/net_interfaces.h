@@ -37,13 +37,13 @@ struct DatagramRoute {
 
 // Sends one datagram to route.destination:`port`, out of route.via with its address as the
 // source (a limited broadcast then leaves by that interface, whatever the routing table
-// says); with route.via.index 0 exactly as SendDatagram. The byte count sent, or -1 with
-// the error in LastSocketError.
-[[nodiscard]] long SendDatagramAlong(SocketHandle socket, const uint8_t* data, size_t length,
-                                     const DatagramRoute& route, uint16_t port);
+// says); with route.via.index 0 exactly as SendDatagram. The byte count sent, or the send's
+// error.
+[[nodiscard]] IoResult SendDatagramAlong(SocketHandle socket, const uint8_t* data, size_t length,
+                                         const DatagramRoute& route, uint16_t port);
 
 // ReceiveDatagram, and *interfaceIndex (may be null) receives the index of the interface the
 // datagram came in on: 0 when the socket does not report it (EnableArrivalInterface not
-// called). Same results: the length, DATAGRAM_TOO_LONG or RECEIVE_FAILED.
-[[nodiscard]] long ReceiveDatagramOn(SocketHandle socket, uint8_t* buffer, size_t capacity,
-                                     uint32_t* sourceAddress, uint32_t* interfaceIndex);
+// called). Same results: the length, or the error (IsDatagramTooLong for one too long).
+[[nodiscard]] IoResult ReceiveDatagramOn(SocketHandle socket, uint8_t* buffer, size_t capacity,
+                                         uint32_t* sourceAddress, uint32_t* interfaceIndex);

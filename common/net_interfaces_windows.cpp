@@ -101,8 +101,8 @@ bool EnableArrivalInterface(SocketHandle socket) {
                     sizeof on) == 0;
 }
 
-long SendDatagramAlong(SocketHandle socket, const uint8_t* data, size_t length,
-                       const DatagramRoute& route, uint16_t port) {
+IoResult SendDatagramAlong(SocketHandle socket, const uint8_t* data, size_t length,
+                           const DatagramRoute& route, uint16_t port) {
   if (route.via.index == 0) return SendDatagram(socket, data, length, route.destination, port);
   sockaddr_in peer{};
   peer.sin_family = AF_INET;
@@ -121,18 +121,20 @@ long SendDatagramAlong(SocketHandle socket, const uint8_t* data, size_t length,
   info.ipi_ifindex = route.via.index;
   std::memcpy(WSA_CMSG_DATA(header), &info, sizeof info);
   DWORD sent = 0;
-  if (WSASendMsg(socket, &message, 0, &sent, nullptr, nullptr) == SOCKET_ERROR) return -1;
-  return static_cast<long>(sent);
+  if (WSASendMsg(socket, &message, 0, &sent, nullptr, nullptr) == SOCKET_ERROR) {
+    return IoResult::Failed(WSAGetLastError());
+  }
+  return IoResult::Done(static_cast<long>(sent));
 }
 
-long ReceiveDatagramOn(SocketHandle socket, uint8_t* buffer, size_t capacity,
-                       uint32_t* sourceAddress, uint32_t* interfaceIndex) {
+IoResult ReceiveDatagramOn(SocketHandle socket, uint8_t* buffer, size_t capacity,
+                           uint32_t* sourceAddress, uint32_t* interfaceIndex) {
   GUID recvMsgId = WSAID_WSARECVMSG;
   LPFN_WSARECVMSG recvMsg = nullptr;
   DWORD returned = 0;
   if (WSAIoctl(socket, SIO_GET_EXTENSION_FUNCTION_POINTER, &recvMsgId, sizeof recvMsgId, &recvMsg,
                sizeof recvMsg, &returned, nullptr, nullptr) == SOCKET_ERROR) {
-    return RECEIVE_FAILED;
+    return IoResult::Failed(WSAGetLastError());
   }
   sockaddr_in peer{};
   WSABUF part{static_cast<ULONG>(ClampedLength(capacity)), reinterpret_cast<char*>(buffer)};
@@ -145,10 +147,8 @@ long ReceiveDatagramOn(SocketHandle socket, uint8_t* buffer, size_t capacity,
     result = recvMsg(socket, &message, &received, nullptr, nullptr);
   } while (result == SOCKET_ERROR && WSAGetLastError() == WSAEINTR);
   // A datagram longer than the buffer fails the call with WSAEMSGSIZE; the rest of it is gone.
-  if (result == SOCKET_ERROR) {
-    return WSAGetLastError() == WSAEMSGSIZE ? DATAGRAM_TOO_LONG : RECEIVE_FAILED;
-  }
-  if ((message.dwFlags & MSG_TRUNC) != 0) return DATAGRAM_TOO_LONG;
+  if (result == SOCKET_ERROR) return IoResult::Failed(WSAGetLastError());
+  if ((message.dwFlags & MSG_TRUNC) != 0) return IoResult::Failed(WSAEMSGSIZE);
   if (sourceAddress != nullptr) *sourceAddress = peer.sin_addr.s_addr;
   if (interfaceIndex != nullptr) {
     *interfaceIndex = 0;
@@ -160,5 +160,5 @@ long ReceiveDatagramOn(SocketHandle socket, uint8_t* buffer, size_t capacity,
       *interfaceIndex = info.ipi_ifindex;
     }
   }
-  return static_cast<long>(received);
+  return IoResult::Done(static_cast<long>(received));
 }

@@ -28,7 +28,7 @@ std::atomic<int> g_nHeldStartups{0};
 // descriptor number above FD_SETSIZE cannot overflow a descriptor set; an error or hang-up
 // counts as ready, as select() reports it, and the caller's next call tells which. A wait
 // that a signal interrupts goes on for the rest of its time.
-int WaitFor(SocketHandle socket, uint32_t timeoutMs, bool write) {
+IoResult WaitFor(SocketHandle socket, uint32_t timeoutMs, bool write) {
   const uint32_t start = MillisecondClock();
   for (;;) {
     const uint32_t waited = MillisecondClock() - start;
@@ -38,8 +38,8 @@ int WaitFor(SocketHandle socket, uint32_t timeoutMs, bool write) {
     entry.events = write ? POLLOUT : POLLIN;
     const int ready = poll(&entry, 1, static_cast<int>(remaining));
     if (ready < 0 && errno == EINTR) continue;
-    if (ready < 0) return -1;
-    return ready > 0 && entry.revents != 0 ? 1 : 0;
+    if (ready < 0) return IoResult::Failed(errno);
+    return IoResult::Done(ready > 0 && entry.revents != 0 ? 1 : 0);
   }
 }
 
@@ -59,10 +59,23 @@ std::chrono::nanoseconds NextHandOverPause(std::chrono::nanoseconds pause,
                     HAND_OVER_PAUSE_MAX);
 }
 
-// Bytes sent on the stream socket that the peer has not acknowledged yet, or -1.
-int QueuedSendBytes(SocketHandle socket) {
+// Bytes sent on the stream socket that the peer has not acknowledged yet.
+IoResult QueuedSendBytes(SocketHandle socket) {
   int queued = 0;
-  return ioctl(socket, SIOCOUTQ, &queued) == 0 ? queued : -1;
+  if (ioctl(socket, SIOCOUTQ, &queued) != 0) return IoResult::Failed(errno);
+  return IoResult::Done(queued);
+}
+
+// The error of a connection that poll() reports failed: its pending error, or EPIPE for a
+// hang-up that left none.
+int FailedConnectionError(SocketHandle socket) {
+  const int pending = PendingSocketError(socket);
+  return pending != 0 ? pending : EPIPE;
+}
+
+// The result of a call that returns a count or -1 with errno set.
+IoResult CountOrErrno(ssize_t count) {
+  return count < 0 ? IoResult::Failed(errno) : IoResult::Done(static_cast<long>(count));
 }
 
 }  // namespace
@@ -88,9 +101,9 @@ int LastSocketError() { return errno; }
 
 std::string SocketErrorText(int error) { return std::strerror(error); }
 
-int CloseSocket(SocketHandle socket) {
-  if (socket == INVALID_SOCKET_HANDLE) return -1;
-  return close(socket) == 0 ? 0 : -1;
+IoResult CloseSocket(SocketHandle socket) {
+  if (socket == INVALID_SOCKET_HANDLE) return IoResult::Failed(EBADF);
+  return CountOrErrno(close(socket));
 }
 
 SocketHandle CreateUdpSocket() { return ::socket(AF_INET, SOCK_DGRAM, 0); }
@@ -116,24 +129,26 @@ bool BindAnyAddress(SocketHandle socket, uint16_t port) {
   return bind(socket, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0;
 }
 
-int WaitReadable(SocketHandle socket, uint32_t timeoutMs) {
+IoResult WaitReadable(SocketHandle socket, uint32_t timeoutMs) {
   return WaitFor(socket, timeoutMs, false);
 }
 
-long SendDatagram(SocketHandle socket, const uint8_t* data, size_t length, uint32_t address,
-                  uint16_t port) {
+IoResult SendDatagram(SocketHandle socket, const uint8_t* data, size_t length, uint32_t address,
+                      uint16_t port) {
   sockaddr_in peer{};
   peer.sin_family = AF_INET;
   peer.sin_addr.s_addr = address;
   peer.sin_port = htons(port);
-  return static_cast<long>(
+  return CountOrErrno(
       sendto(socket, data, length, 0, reinterpret_cast<const sockaddr*>(&peer), sizeof peer));
 }
 
 bool IsWouldBlock(int error) { return error == EWOULDBLOCK || error == EAGAIN; }
 
-long ReceiveDatagram(SocketHandle socket, uint8_t* buffer, size_t capacity, uint32_t* sourceAddress,
-                     uint16_t* sourcePort) {
+bool IsDatagramTooLong(int error) { return error == EMSGSIZE; }
+
+IoResult ReceiveDatagram(SocketHandle socket, uint8_t* buffer, size_t capacity,
+                         uint32_t* sourceAddress, uint16_t* sourcePort) {
   sockaddr_in peer{};
   socklen_t peerLength = sizeof peer;
   ssize_t received;
@@ -143,11 +158,12 @@ long ReceiveDatagram(SocketHandle socket, uint8_t* buffer, size_t capacity, uint
     received = recvfrom(socket, buffer, capacity, MSG_TRUNC, reinterpret_cast<sockaddr*>(&peer),
                         &peerLength);
   } while (received < 0 && errno == EINTR);
-  if (received < 0) return RECEIVE_FAILED;
-  if (static_cast<size_t>(received) > capacity) return DATAGRAM_TOO_LONG;
+  if (received < 0) return IoResult::Failed(errno);
+  // Reported as Windows reports it: the call fails with the datagram gone.
+  if (static_cast<size_t>(received) > capacity) return IoResult::Failed(EMSGSIZE);
   if (sourceAddress != nullptr) *sourceAddress = peer.sin_addr.s_addr;
   if (sourcePort != nullptr) *sourcePort = ntohs(peer.sin_port);
-  return static_cast<long>(received);
+  return IoResult::Done(static_cast<long>(received));
 }
 
 SocketHandle CreateTcpSocket() { return ::socket(AF_INET, SOCK_STREAM, 0); }
@@ -168,16 +184,18 @@ bool SetReceiveBufferSize(SocketHandle socket, int bytes) {
   return setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes) == 0;
 }
 
-long RequestReceiveBuffer(SocketHandle socket, long bytes) {
+IoResult RequestReceiveBuffer(SocketHandle socket, long bytes) {
   const int asked = static_cast<int>(std::min<long>(bytes, INT_MAX / 2));
   if (setsockopt(socket, SOL_SOCKET, SO_RCVBUFFORCE, &asked, sizeof asked) != 0 &&
       setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &asked, sizeof asked) != 0) {
-    return -1;
+    return IoResult::Failed(errno);
   }
   int granted = 0;
   socklen_t length = sizeof granted;
-  if (getsockopt(socket, SOL_SOCKET, SO_RCVBUF, &granted, &length) != 0) return -1;
-  return granted;
+  if (getsockopt(socket, SOL_SOCKET, SO_RCVBUF, &granted, &length) != 0) {
+    return IoResult::Failed(errno);
+  }
+  return IoResult::Done(granted);
 }
 
 bool ReadDroppedDatagrams(SocketHandle socket, uint32_t* dropped) {
@@ -198,10 +216,11 @@ bool SetResetOnClose(SocketHandle socket) {
 
 bool PrepareSendHandOver(SocketHandle /*socket*/) { return true; }
 
-int WaitSendHandedOver(SocketHandle socket, uint32_t stallTimeoutMs) {
+IoResult WaitSendHandedOver(SocketHandle socket, uint32_t stallTimeoutMs) {
   using Clock = std::chrono::steady_clock;
-  const int startQueued = QueuedSendBytes(socket);
-  if (startQueued < 0) return -1;
+  const IoResult first = QueuedSendBytes(socket);
+  if (!first.Ok()) return first;
+  const int startQueued = static_cast<int>(first.count);
   const Clock::time_point start = Clock::now();
   const std::chrono::milliseconds stallLimit(stallTimeoutMs);
   Clock::time_point lastProgress = start;
@@ -213,32 +232,34 @@ int WaitSendHandedOver(SocketHandle socket, uint32_t stallTimeoutMs) {
     entry.fd = socket;
     const timespec timeout{0, static_cast<long>(pause.count())};
     const int failed = ppoll(&entry, 1, &timeout, nullptr);
-    if (failed != 0 && !(failed < 0 && errno == EINTR)) return -1;
-    queued = QueuedSendBytes(socket);
-    if (queued < 0) return -1;
+    if (failed < 0 && errno != EINTR) return IoResult::Failed(errno);
+    if (failed > 0) return IoResult::Failed(FailedConnectionError(socket));
+    const IoResult queuedNow = QueuedSendBytes(socket);
+    if (!queuedNow.Ok()) return queuedNow;
+    queued = static_cast<int>(queuedNow.count);
     const Clock::time_point now = Clock::now();
     if (queued < lastQueued) {
       lastQueued = queued;
       lastProgress = now;
     } else if (now - lastProgress >= stallLimit) {
-      return 0;
+      return IoResult::Done(0);
     }
     pause = NextHandOverPause(pause, now - start, startQueued - queued, queued);
   }
-  return 1;
+  return IoResult::Done(1);
 }
 
-int ConnectIpv4(SocketHandle socket, uint32_t address, uint16_t port) {
+IoResult ConnectIpv4(SocketHandle socket, uint32_t address, uint16_t port) {
   sockaddr_in peer{};
   peer.sin_family = AF_INET;
   peer.sin_addr.s_addr = address;
   peer.sin_port = htons(port);
-  return connect(socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0 ? 0 : -1;
+  return CountOrErrno(connect(socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer));
 }
 
 bool IsConnectPending(int error) { return error == EINPROGRESS || error == EWOULDBLOCK; }
 
-int WaitWritable(SocketHandle socket, uint32_t timeoutMs) {
+IoResult WaitWritable(SocketHandle socket, uint32_t timeoutMs) {
   return WaitFor(socket, timeoutMs, true);
 }
 
@@ -257,16 +278,16 @@ bool IsConnectionRefused(int error) { return error == ECONNREFUSED; }
 
 bool IsConnectionReset(int error) { return error == ECONNRESET; }
 
-long UntakenSendBytes(SocketHandle socket) { return QueuedSendBytes(socket); }
+IoResult UntakenSendBytes(SocketHandle socket) { return QueuedSendBytes(socket); }
 
 bool ShutdownSend(SocketHandle socket) { return shutdown(socket, SHUT_WR) == 0; }
 
-long SendStream(SocketHandle socket, const uint8_t* data, size_t length) {
-  return static_cast<long>(send(socket, data, length, MSG_NOSIGNAL));
+IoResult SendStream(SocketHandle socket, const uint8_t* data, size_t length) {
+  return CountOrErrno(send(socket, data, length, MSG_NOSIGNAL));
 }
 
-long ReceiveStream(SocketHandle socket, uint8_t* buffer, size_t capacity) {
-  return static_cast<long>(recv(socket, buffer, capacity, 0));
+IoResult ReceiveStream(SocketHandle socket, uint8_t* buffer, size_t capacity) {
+  return CountOrErrno(recv(socket, buffer, capacity, 0));
 }
 
 uint16_t LocalPort(SocketHandle socket) {

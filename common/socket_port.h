@@ -9,17 +9,20 @@
 #include <cstdint>
 #include <string>
 
+#include "common/io_result.h"
 #include "common/ipv4_text.h"
 
 #ifdef _WIN32
 using SocketHandle = uintptr_t;  // SOCKET
 constexpr SocketHandle INVALID_SOCKET_HANDLE = ~static_cast<SocketHandle>(0);
-constexpr int SOCKET_ERR_ADDRESS_IN_USE = 10048;  // WSAEADDRINUSE
+constexpr int SOCKET_ERR_ADDRESS_IN_USE = 10048;    // WSAEADDRINUSE
+constexpr int SOCKET_ERR_INVALID_ARGUMENT = 10022;  // WSAEINVAL
 #else
 #include <cerrno>
 using SocketHandle = int;
 constexpr SocketHandle INVALID_SOCKET_HANDLE = -1;
 constexpr int SOCKET_ERR_ADDRESS_IN_USE = EADDRINUSE;
+constexpr int SOCKET_ERR_INVALID_ARGUMENT = EINVAL;
 #endif
 
 // IPv4 addresses travel through these helpers in network byte order, as in in_addr.
@@ -47,9 +50,9 @@ int HeldSocketStartups();
 // Winsock code on Windows (where strerror knows none of them), errno's on POSIX.
 [[nodiscard]] std::string SocketErrorText(int error);
 
-// Closes the socket (closesocket / close): 0, or -1 when the close fails or the handle is
-// INVALID_SOCKET_HANDLE.
-int CloseSocket(SocketHandle socket);
+// Closes the socket (closesocket / close); fails when the close fails or the handle is
+// INVALID_SOCKET_HANDLE. A caller with nothing left to do about a failed close may ignore it.
+IoResult CloseSocket(SocketHandle socket);
 
 // An AF_INET datagram socket, or INVALID_SOCKET_HANDLE with the error in LastSocketError.
 [[nodiscard]] SocketHandle CreateUdpSocket();
@@ -63,28 +66,27 @@ int CloseSocket(SocketHandle socket);
 [[nodiscard]] bool BindAnyAddress(SocketHandle socket, uint16_t port);
 
 // Waits until the socket is readable, for at most `timeoutMs`, a full wait on every call;
-// a signal that interrupts the wait does not end it. Returns 1 readable (an error or end of
-// stream counts), 0 time-out, -1 failure.
-[[nodiscard]] int WaitReadable(SocketHandle socket, uint32_t timeoutMs);
+// a signal that interrupts the wait does not end it. Count 1 readable (an error or end of
+// stream counts), 0 time-out; the wait's error when it fails.
+[[nodiscard]] IoResult WaitReadable(SocketHandle socket, uint32_t timeoutMs);
 
-// Sends one datagram to `address`:`port`; the byte count sent, or -1.
-[[nodiscard]] long SendDatagram(SocketHandle socket, const uint8_t* data, size_t length,
-                                uint32_t address, uint16_t port);
+// Sends one datagram to `address`:`port`: the byte count sent, or the send's error.
+[[nodiscard]] IoResult SendDatagram(SocketHandle socket, const uint8_t* data, size_t length,
+                                    uint32_t address, uint16_t port);
 // Whether a send error means that the socket would have blocked (EWOULDBLOCK /
 // WSAEWOULDBLOCK).
 [[nodiscard]] bool IsWouldBlock(int error);
 
-// ReceiveDatagram's results other than a length: the receive failed, or the datagram was
-// longer than the buffer (it is gone, and the socket is as good as before).
-constexpr long RECEIVE_FAILED = -1;
-constexpr long DATAGRAM_TOO_LONG = -2;
+// Whether a receive error means that the datagram was longer than the buffer (EMSGSIZE /
+// WSAEMSGSIZE): it is gone, never handed on cut short, and the socket is as good as before.
+[[nodiscard]] bool IsDatagramTooLong(int error);
 
-// Receives one datagram into `buffer`, going on when a signal interrupts the receive.
-// Returns its length; DATAGRAM_TOO_LONG when it was longer than `capacity` (it is never
-// handed on cut short); RECEIVE_FAILED when the receive fails. *sourceAddress receives
-// the sender's IPv4 address, *sourcePort its port (host order); either may be null.
-[[nodiscard]] long ReceiveDatagram(SocketHandle socket, uint8_t* buffer, size_t capacity,
-                                   uint32_t* sourceAddress, uint16_t* sourcePort);
+// Receives one datagram into `buffer`, going on when a signal interrupts the receive: its
+// length, or the receive's error (IsDatagramTooLong when it was longer than `capacity`).
+// *sourceAddress receives the sender's IPv4 address, *sourcePort its port (host order);
+// either may be null.
+[[nodiscard]] IoResult ReceiveDatagram(SocketHandle socket, uint8_t* buffer, size_t capacity,
+                                       uint32_t* sourceAddress, uint16_t* sourcePort);
 
 // The local port that the socket is bound to (host order), or 0 when it is not bound.
 uint16_t LocalPort(SocketHandle socket);
@@ -101,10 +103,10 @@ uint16_t LocalPort(SocketHandle socket);
 [[nodiscard]] bool SetReceiveBufferSize(SocketHandle socket, int bytes);
 // Asks for a receive buffer of `bytes`: beyond the system's cap where the process may
 // (SO_RCVBUFFORCE on Linux, which needs CAP_NET_ADMIN), else SO_RCVBUF, which the system
-// may cut to its cap (net.core.rmem_max on Linux). Returns the size the system then reports
-// (getsockopt SO_RCVBUF; Linux reports twice what was asked, room for its bookkeeping), or
-// -1 when the option cannot be set or read.
-[[nodiscard]] long RequestReceiveBuffer(SocketHandle socket, long bytes);
+// may cut to its cap (net.core.rmem_max on Linux). Count: the size the system then reports
+// (getsockopt SO_RCVBUF; Linux reports twice what was asked, room for its bookkeeping); the
+// error when the option cannot be set or read.
+[[nodiscard]] IoResult RequestReceiveBuffer(SocketHandle socket, long bytes);
 // Datagrams that the system dropped for this socket since it was made, for want of room in
 // its receive buffer (SO_MEMINFO on Linux); false where the system does not say (Windows).
 [[nodiscard]] bool ReadDroppedDatagrams(SocketHandle socket, uint32_t* dropped);
@@ -119,17 +121,18 @@ uint16_t LocalPort(SocketHandle socket);
 [[nodiscard]] bool PrepareSendHandOver(SocketHandle socket);
 // Waits until every byte sent on the stream socket has been taken by the peer: on Linux
 // until the send queue (SIOCOUTQ: bytes not yet sent or not yet acknowledged) is empty; on
-// Windows a send has returned only then, so it returns at once. Returns 1 when the queue is
-// empty, 0 when it has not shrunk for `stallTimeoutMs`, -1 when the connection failed or
-// the queue cannot be read. A signal does not end the wait.
-[[nodiscard]] int WaitSendHandedOver(SocketHandle socket, uint32_t stallTimeoutMs);
-// connect() to `address` (network order):`port`; 0, or -1 with LastSocketError set.
-[[nodiscard]] int ConnectIpv4(SocketHandle socket, uint32_t address, uint16_t port);
+// Windows a send has returned only then, so it returns at once. Count 1 when the queue is
+// empty, 0 when it has not shrunk for `stallTimeoutMs`; an error when the connection failed
+// (its pending error, EPIPE when it has none) or the queue cannot be read. A signal does not
+// end the wait.
+[[nodiscard]] IoResult WaitSendHandedOver(SocketHandle socket, uint32_t stallTimeoutMs);
+// connect() to `address` (network order):`port`: count 0, or connect's error.
+[[nodiscard]] IoResult ConnectIpv4(SocketHandle socket, uint32_t address, uint16_t port);
 // Whether a connect error means "in progress" (EINPROGRESS, EWOULDBLOCK / WSAEWOULDBLOCK).
 [[nodiscard]] bool IsConnectPending(int error);
-// Waits until the socket is writable, for at most `timeoutMs`: 1 writable (a failed connect
-// attempt counts), 0 time-out, -1 failure.
-[[nodiscard]] int WaitWritable(SocketHandle socket, uint32_t timeoutMs);
+// Waits until the socket is writable, for at most `timeoutMs`: count 1 writable (a failed
+// connect attempt counts), 0 time-out; the wait's error when it fails.
+[[nodiscard]] IoResult WaitWritable(SocketHandle socket, uint32_t timeoutMs);
 // Whether a failed stream receive's error leaves the connection as it was: its time-out ran
 // out (EAGAIN / EWOULDBLOCK / WSAETIMEDOUT) or a signal interrupted it (EINTR / WSAEINTR).
 [[nodiscard]] bool IsTransientReceiveError(int error);
@@ -141,17 +144,18 @@ uint16_t LocalPort(SocketHandle socket);
 // Whether a connect attempt's pending error means that the connection was made and the
 // peer has reset it since (ECONNRESET / WSAECONNRESET): the peer accepted, then dropped it.
 [[nodiscard]] bool IsConnectionReset(int error);
-// Bytes sent on the stream socket that the peer has not yet taken (on Linux SIOCOUTQ; on
-// Windows, where a send returns only once the network has its bytes, 0); -1 when the count
-// cannot be read.
-[[nodiscard]] long UntakenSendBytes(SocketHandle socket);
+// Count: bytes sent on the stream socket that the peer has not yet taken (on Linux SIOCOUTQ;
+// on Windows, where a send returns only once the network has its bytes, 0); an error when
+// the count cannot be read.
+[[nodiscard]] IoResult UntakenSendBytes(SocketHandle socket);
 // Ends the sending side of a stream socket in order (shutdown for sending), so that the
 // peer reads the end of the stream; false on failure.
 [[nodiscard]] bool ShutdownSend(SocketHandle socket);
 // One send() / recv() on a stream socket, flags 0 (no signal on a closed peer): the count,
-// or -1 (a receive time-out included); recv gives 0 when the peer has closed its side.
-[[nodiscard]] long SendStream(SocketHandle socket, const uint8_t* data, size_t length);
-[[nodiscard]] long ReceiveStream(SocketHandle socket, uint8_t* buffer, size_t capacity);
+// or the call's error (a receive time-out included: IsTransientReceiveError); a receive
+// counts 0 when the peer has closed its side.
+[[nodiscard]] IoResult SendStream(SocketHandle socket, const uint8_t* data, size_t length);
+[[nodiscard]] IoResult ReceiveStream(SocketHandle socket, uint8_t* buffer, size_t capacity);
 
 // A listening stream socket on `address` (network order):`port` (0: any free port) with
 // room for `backlog` unaccepted connections; *boundPort receives the port. A port freed by

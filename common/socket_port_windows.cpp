@@ -28,10 +28,15 @@ int ClampedLength(size_t length) {
   return length > static_cast<size_t>(INT_MAX) ? INT_MAX : static_cast<int>(length);
 }
 
+// The result of a Winsock call that returns a count or SOCKET_ERROR.
+IoResult CountOrLastError(int count) {
+  return count == SOCKET_ERROR ? IoResult::Failed(WSAGetLastError()) : IoResult::Done(count);
+}
+
 // Waits on one socket with select(). Winsock's descriptor sets are arrays of handles, so
 // any handle value fits. A connect attempt that fails shows in the exception set, which
 // counts as ready, so that the caller's next call (SO_ERROR) tells which.
-int WaitFor(SocketHandle socket, uint32_t timeoutMs, bool write) {
+IoResult WaitFor(SocketHandle socket, uint32_t timeoutMs, bool write) {
   fd_set ready;
   fd_set failed;
   FD_ZERO(&ready);
@@ -43,8 +48,8 @@ int WaitFor(SocketHandle socket, uint32_t timeoutMs, bool write) {
   timeout.tv_usec = static_cast<long>((timeoutMs % 1000) * 1000);
   const int count = write ? select(0, nullptr, &ready, &failed, &timeout)
                           : select(0, &ready, nullptr, &failed, &timeout);
-  if (count == SOCKET_ERROR) return -1;
-  return count > 0 ? 1 : 0;
+  if (count == SOCKET_ERROR) return IoResult::Failed(WSAGetLastError());
+  return IoResult::Done(count > 0 ? 1 : 0);
 }
 
 }  // namespace
@@ -89,9 +94,9 @@ std::string SocketErrorText(int error) {
   return message.empty() ? "error " + std::to_string(error) : message;
 }
 
-int CloseSocket(SocketHandle socket) {
-  if (socket == INVALID_SOCKET_HANDLE) return -1;
-  return closesocket(socket) == 0 ? 0 : -1;
+IoResult CloseSocket(SocketHandle socket) {
+  if (socket == INVALID_SOCKET_HANDLE) return IoResult::Failed(WSAENOTSOCK);
+  return CountOrLastError(closesocket(socket));
 }
 
 SocketHandle CreateUdpSocket() {
@@ -135,21 +140,23 @@ bool BindAnyAddress(SocketHandle socket, uint16_t port) {
   return bind(socket, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0;
 }
 
-int WaitReadable(SocketHandle socket, uint32_t timeoutMs) {
+IoResult WaitReadable(SocketHandle socket, uint32_t timeoutMs) {
   return WaitFor(socket, timeoutMs, false);
 }
 
-long SendDatagram(SocketHandle socket, const uint8_t* data, size_t length, uint32_t address,
-                  uint16_t port) {
+IoResult SendDatagram(SocketHandle socket, const uint8_t* data, size_t length, uint32_t address,
+                      uint16_t port) {
   const sockaddr_in peer = Ipv4Endpoint(address, port);
-  return sendto(socket, reinterpret_cast<const char*>(data), ClampedLength(length), 0,
-                reinterpret_cast<const sockaddr*>(&peer), sizeof peer);
+  return CountOrLastError(sendto(socket, reinterpret_cast<const char*>(data), ClampedLength(length),
+                                 0, reinterpret_cast<const sockaddr*>(&peer), sizeof peer));
 }
 
 bool IsWouldBlock(int error) { return error == WSAEWOULDBLOCK; }
 
-long ReceiveDatagram(SocketHandle socket, uint8_t* buffer, size_t capacity, uint32_t* sourceAddress,
-                     uint16_t* sourcePort) {
+bool IsDatagramTooLong(int error) { return error == WSAEMSGSIZE; }
+
+IoResult ReceiveDatagram(SocketHandle socket, uint8_t* buffer, size_t capacity,
+                         uint32_t* sourceAddress, uint16_t* sourcePort) {
   sockaddr_in peer{};
   int peerLength = sizeof peer;
   int received;
@@ -159,12 +166,10 @@ long ReceiveDatagram(SocketHandle socket, uint8_t* buffer, size_t capacity, uint
                         reinterpret_cast<sockaddr*>(&peer), &peerLength);
   } while (received == SOCKET_ERROR && WSAGetLastError() == WSAEINTR);
   // A datagram longer than the buffer fails the call with WSAEMSGSIZE; the rest of it is gone.
-  if (received == SOCKET_ERROR) {
-    return WSAGetLastError() == WSAEMSGSIZE ? DATAGRAM_TOO_LONG : RECEIVE_FAILED;
-  }
+  if (received == SOCKET_ERROR) return IoResult::Failed(WSAGetLastError());
   if (sourceAddress != nullptr) *sourceAddress = peer.sin_addr.s_addr;
   if (sourcePort != nullptr) *sourcePort = ntohs(peer.sin_port);
-  return received;
+  return IoResult::Done(received);
 }
 
 SocketHandle CreateTcpSocket() { return ::socket(AF_INET, SOCK_STREAM, 0); }
@@ -185,16 +190,16 @@ bool SetReceiveBufferSize(SocketHandle socket, int bytes) {
                     sizeof bytes) == 0;
 }
 
-long RequestReceiveBuffer(SocketHandle socket, long bytes) {
+IoResult RequestReceiveBuffer(SocketHandle socket, long bytes) {
   const int asked = static_cast<int>(bytes < INT_MAX / 2 ? bytes : INT_MAX / 2);
   int granted = 0;
   int length = sizeof granted;
   if (setsockopt(socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&asked),
                  sizeof asked) != 0 ||
       getsockopt(socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<char*>(&granted), &length) != 0) {
-    return -1;
+    return IoResult::Failed(WSAGetLastError());
   }
-  return granted;
+  return IoResult::Done(granted);
 }
 
 bool ReadDroppedDatagrams(SocketHandle /*socket*/, uint32_t* /*dropped*/) { return false; }
@@ -212,16 +217,18 @@ bool PrepareSendHandOver(SocketHandle socket) {
 }
 
 // With the send buffer off, a blocking send has returned only once the network had its bytes.
-int WaitSendHandedOver(SocketHandle /*socket*/, uint32_t /*stallTimeoutMs*/) { return 1; }
+IoResult WaitSendHandedOver(SocketHandle /*socket*/, uint32_t /*stallTimeoutMs*/) {
+  return IoResult::Done(1);
+}
 
-int ConnectIpv4(SocketHandle socket, uint32_t address, uint16_t port) {
+IoResult ConnectIpv4(SocketHandle socket, uint32_t address, uint16_t port) {
   const sockaddr_in peer = Ipv4Endpoint(address, port);
-  return connect(socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0 ? 0 : -1;
+  return CountOrLastError(connect(socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer));
 }
 
 bool IsConnectPending(int error) { return error == WSAEWOULDBLOCK; }
 
-int WaitWritable(SocketHandle socket, uint32_t timeoutMs) {
+IoResult WaitWritable(SocketHandle socket, uint32_t timeoutMs) {
   return WaitFor(socket, timeoutMs, true);
 }
 
@@ -242,17 +249,19 @@ bool IsConnectionRefused(int error) { return error == WSAECONNREFUSED; }
 
 bool IsConnectionReset(int error) { return error == WSAECONNRESET; }
 
-long UntakenSendBytes(SocketHandle /*socket*/) { return 0; }
+IoResult UntakenSendBytes(SocketHandle /*socket*/) { return IoResult::Done(0); }
 
 bool ShutdownSend(SocketHandle socket) { return shutdown(socket, SD_SEND) == 0; }
 
-long SendStream(SocketHandle socket, const uint8_t* data, size_t length) {
+IoResult SendStream(SocketHandle socket, const uint8_t* data, size_t length) {
   // Windows raises no signal when the peer has closed: plain flags.
-  return send(socket, reinterpret_cast<const char*>(data), ClampedLength(length), 0);
+  return CountOrLastError(
+      send(socket, reinterpret_cast<const char*>(data), ClampedLength(length), 0));
 }
 
-long ReceiveStream(SocketHandle socket, uint8_t* buffer, size_t capacity) {
-  return recv(socket, reinterpret_cast<char*>(buffer), ClampedLength(capacity), 0);
+IoResult ReceiveStream(SocketHandle socket, uint8_t* buffer, size_t capacity) {
+  return CountOrLastError(
+      recv(socket, reinterpret_cast<char*>(buffer), ClampedLength(capacity), 0));
 }
 
 uint16_t LocalPort(SocketHandle socket) {

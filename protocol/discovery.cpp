@@ -32,7 +32,7 @@ int RunSearch(int mode, const std::vector<DatagramRoute>& routes, bool reportArr
   int failure = 0;
   if (reportArrival && !EnableArrivalInterface(socket)) failure = LastSocketError();
   const uint32_t requested = MillisecondClock();
-  if (failure == 0) failure = SendRequestAlong(socket, *context, routes);
+  if (failure == 0) failure = SendRequestAlong(socket, *context, routes).error;
   if (failure != 0) {
     *error = failure;
     CloseSocket(socket);
@@ -47,17 +47,18 @@ int RunSearch(int mode, const std::vector<DatagramRoute>& routes, bool reportArr
     const uint32_t quiet = now - lastNew;
     const uint32_t elapsed = now - requested;
     if (quiet >= SEARCH_QUIET_MS || elapsed >= SEARCH_CEILING_MS) break;
-    if (WaitReadable(socket, std::min(SEARCH_QUIET_MS - quiet, SEARCH_CEILING_MS - elapsed)) != 1)
-      break;
+    const uint32_t wait = std::min(SEARCH_QUIET_MS - quiet, SEARCH_CEILING_MS - elapsed);
+    if (WaitReadable(socket, wait).count != 1) break;
     uint32_t source = 0;
     uint32_t arrival = 0;
-    const long received = ReceiveDatagramOn(socket, datagram, sizeof datagram, &source, &arrival);
-    if (ParseReply(context, source, datagram, received)) {
+    const IoResult received =
+        ReceiveDatagramOn(socket, datagram, sizeof datagram, &source, &arrival);
+    if (ParseReply(context, source, datagram, received.count)) {
       arrivals->push_back(arrival);
       lastNew = MillisecondClock();
     }
     // A datagram too long for the buffer is dropped like any other that is not a reply.
-    if (received == RECEIVE_FAILED) break;
+    if (!received.Ok() && !IsDatagramTooLong(received.error)) break;
   }
   losses->dropsKnown = ReadDroppedDatagrams(socket, &losses->dropped);
   *error = 0;

@@ -120,18 +120,17 @@ SocketHandle OpenCollectingSocket(int* error, uint32_t* answersHeld) {
   return socket;
 }
 
-int SendRequestAlong(SocketHandle socket, const ExchangeContext& context,
-                     const std::vector<DatagramRoute>& routes) {
+IoResult SendRequestAlong(SocketHandle socket, const ExchangeContext& context,
+                          const std::vector<DatagramRoute>& routes) {
   // Twice, so that one lost datagram costs nothing; only the second round's results count.
   for (const DatagramRoute& route : routes) {
     (void)SendDatagramAlong(socket, context.sendBuffer, context.requestLength, route, CONFIG_PORT);
   }
   SleepMilliseconds(10);
   for (const DatagramRoute& route : routes) {
-    if (SendDatagramAlong(socket, context.sendBuffer, context.requestLength, route, CONFIG_PORT) <
-        0) {
-      return LastSocketError();
-    }
+    const IoResult sent =
+        SendDatagramAlong(socket, context.sendBuffer, context.requestLength, route, CONFIG_PORT);
+    if (!sent.Ok()) return sent;
   }
-  return 0;
+  return IoResult::Done(static_cast<long>(routes.size()));
 }

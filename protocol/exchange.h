@@ -49,9 +49,9 @@ struct ExchangeContext {
 [[nodiscard]] SocketHandle OpenCollectingSocket(int* error, uint32_t* answersHeld);
 
 // Files or drops one received datagram for the context's operation. `sourceAddress` is the
-// sender (network order); `length` is the receive result, negative after a failed receive
-// or for a datagram too long for the buffer; a datagram longer than RECEIVE_BUFFER_SIZE is
-// dropped.
+// sender (network order); `length` is the count received, 0 after a failed receive (a
+// datagram too long for the buffer included); a datagram longer than RECEIVE_BUFFER_SIZE,
+// or a negative length, is dropped.
 // Never reports an error: a dropped datagram leaves the result table as it was. Returns
 // true when the datagram filed a printer that a search had not filed yet (always false in
 // a settings write).
@@ -60,7 +60,7 @@ bool ParseReply(ExchangeContext* context, uint32_t sourceAddress, const uint8_t*
 
 // Sends the context's request along every route (to its destination:CONFIG_PORT, out of its
 // interface), and 10 ms later along every route again: with one route, the request goes out
-// twice, 10 ms apart. Returns 0, or the socket error of the first failed send of the second
-// round (the first round's results are not examined).
-[[nodiscard]] int SendRequestAlong(SocketHandle socket, const ExchangeContext& context,
-                                   const std::vector<DatagramRoute>& routes);
+// twice, 10 ms apart. Count: the routes of the second round; or the error of its first
+// failed send, where the round stops (the first round's results are not examined).
+[[nodiscard]] IoResult SendRequestAlong(SocketHandle socket, const ExchangeContext& context,
+                                        const std::vector<DatagramRoute>& routes);

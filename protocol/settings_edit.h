@@ -28,5 +28,6 @@ struct NetworkSettings {
 [[nodiscard]] bool ApplyNetworkSettings(PrinterInfo* record, const NetworkSettings& settings);
 
 // What a failed WritePrinterSettings reports, one message after the other (the texts of
-// protocol/texts.h).
-std::vector<std::string> WriteFailureMessages(int error);
+// protocol/texts.h), from its error code and its socket error code: a socket failure shows
+// the system's code where the other unnamed failures show their own.
+std::vector<std::string> WriteFailureMessages(int error, int socketError);

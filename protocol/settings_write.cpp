@@ -1,7 +1,6 @@
 #include "protocol/settings_write.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -71,16 +70,25 @@ void BuildSetRequest(ExchangeContext* context) {
 
 namespace {
 
+// -1 with SET_ERR_SOCKET and the system's code.
+int SocketFailure(int systemError, int* error, int* socketError) {
+  *error = SET_ERR_SOCKET;
+  *socketError = systemError;
+  return -1;
+}
+
 // The exchange of both entry points, after the mode has been checked: `routes` empty sends
 // the request to info->replyAddress (mode 1) or 255.255.255.255 (mode 0).
 int RunWrite(int mode, const std::vector<DatagramRoute>& routes, PrinterInfo* info,
-             const uint8_t password[PASSWORD_SIZE], int* error) {
+             const uint8_t password[PASSWORD_SIZE], int* error, int* socketError) {
+  *socketError = 0;
   *error = CheckRecord(*info);
   if (*error != 0) return -1;
   SubstitutePassword(info, password);
 
-  const SocketHandle socket = OpenCollectingSocket(error, nullptr);
-  if (socket == INVALID_SOCKET_HANDLE) return -1;
+  int openError = 0;
+  const SocketHandle socket = OpenCollectingSocket(&openError, nullptr);
+  if (socket == INVALID_SOCKET_HANDLE) return SocketFailure(openError, error, socketError);
 
   auto context = std::make_unique<ExchangeContext>();
   context->operation = OP_SET;
@@ -92,13 +100,12 @@ int RunWrite(int mode, const std::vector<DatagramRoute>& routes, PrinterInfo* in
   }
   BuildSetRequest(context.get());
 
-  const int sendError = SendRequestAlong(
+  const IoResult request = SendRequestAlong(
       socket, *context, routes.empty() ? std::vector<DatagramRoute>{{destination, {}}} : routes);
-  if (sendError != 0) {
-    *error = sendError;
+  if (!request.Ok()) {
     CloseSocket(socket);
     SocketCleanup();
-    return -1;
+    return SocketFailure(request.error, error, socketError);
   }
 
   // One wait of WRITE_REPLY_WAIT_MS in all: other datagrams are dropped without prolonging it.
@@ -107,13 +114,14 @@ int RunWrite(int mode, const std::vector<DatagramRoute>& routes, PrinterInfo* in
   uint8_t datagram[RECEIVE_BUFFER_SIZE];
   for (;;) {
     const uint32_t waited = MillisecondClock() - sent;
-    if (waited >= WRITE_REPLY_WAIT_MS || WaitReadable(socket, WRITE_REPLY_WAIT_MS - waited) != 1) {
+    if (waited >= WRITE_REPLY_WAIT_MS ||
+        WaitReadable(socket, WRITE_REPLY_WAIT_MS - waited).count != 1) {
       *error = SET_ERR_NO_RESPONSE;
       break;
     }
     uint32_t source = 0;
-    const long received = ReceiveDatagram(socket, datagram, sizeof datagram, &source, nullptr);
-    ParseReply(context.get(), source, datagram, received);
+    const IoResult received = ReceiveDatagram(socket, datagram, sizeof datagram, &source, nullptr);
+    ParseReply(context.get(), source, datagram, received.count);
     if (!context->results.empty() &&
         std::memcmp(context->reply.info.mac, info->mac, MAC_SIZE) == 0) {
       *info = context->reply.info;
@@ -121,7 +129,7 @@ int RunWrite(int mode, const std::vector<DatagramRoute>& routes, PrinterInfo* in
       break;
     }
     // A datagram too long for the buffer was dropped like any other that is not the answer.
-    if (received == RECEIVE_FAILED) {
+    if (!received.Ok() && !IsDatagramTooLong(received.error)) {
       *error = SET_ERR_NO_RESPONSE;
       break;
     }
@@ -139,19 +147,15 @@ int RunWrite(int mode, const std::vector<DatagramRoute>& routes, PrinterInfo* in
 }  // namespace
 
 int WritePrinterSettings(int mode, PrinterInfo* info, const uint8_t password[PASSWORD_SIZE],
-                         int* error) {
+                         int* error, int* socketError) {
   if (mode != WRITE_MODE_BROADCAST && mode != WRITE_MODE_DIRECTED) {
-    *error = EINVAL;
-    return -1;
+    return SocketFailure(SOCKET_ERR_INVALID_ARGUMENT, error, socketError);
   }
-  return RunWrite(mode, {}, info, password, error);
+  return RunWrite(mode, {}, info, password, error, socketError);
 }
 
 int WritePrinterSettingsAlong(const std::vector<DatagramRoute>& routes, PrinterInfo* info,
-                              const uint8_t password[PASSWORD_SIZE], int* error) {
-  if (routes.empty()) {
-    *error = EINVAL;
-    return -1;
-  }
-  return RunWrite(WRITE_MODE_BROADCAST, routes, info, password, error);
+                              const uint8_t password[PASSWORD_SIZE], int* error, int* socketError) {
+  if (routes.empty()) return SocketFailure(SOCKET_ERR_INVALID_ARGUMENT, error, socketError);
+  return RunWrite(WRITE_MODE_BROADCAST, routes, info, password, error, socketError);
 }

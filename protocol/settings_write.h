@@ -18,6 +18,8 @@ constexpr int SET_ERR_NO_RESPONSE = -200;
 constexpr int SET_ERR_BAD_ADDRESS = -300;
 constexpr int SET_ERR_EXPRESSION = -400;
 constexpr int SET_ERR_RANGE_OVERLAP = -500;
+// The request did not go out: the system's socket error code is given separately.
+constexpr int SET_ERR_SOCKET = -600;
 
 // False when the record's address and mask break a rule of CheckHostAddress: among them
 // the broadcast address of its class A, B or C network, and every host bit under the
@@ -31,14 +33,18 @@ void BuildSetRequest(ExchangeContext* context);
 // mode 0 broadcasts, mode 1 sends to info->replyAddress. A record with a non-zero password
 // gets `password` in its place first (the caller's record keeps that change). Returns 1
 // with *error = 0 when the target answered: *info then holds the answer. Returns -1 with
-// *error one of SET_ERR_*, a socket error, or EINVAL for a mode other than 0 or 1.
-// SET_ERR_PASSWORD comes only from a reply that carries the target's hardware address.
+// *error one of SET_ERR_*. *socketError is 0, except with SET_ERR_SOCKET: then the system's
+// socket error code of the set-up or send that failed, or SOCKET_ERR_INVALID_ARGUMENT for a
+// mode other than 0 or 1. SET_ERR_PASSWORD comes only from a reply that carries the
+// target's hardware address.
 [[nodiscard]] int WritePrinterSettings(int mode, PrinterInfo* info,
-                                       const uint8_t password[PASSWORD_SIZE], int* error);
+                                       const uint8_t password[PASSWORD_SIZE], int* error,
+                                       int* socketError);
 
 // WritePrinterSettings in mode 0 (not directed) with the request sent along every route on
 // the one socket, each route a limited broadcast out of its interface. Same checks, results
-// and errors; EINVAL also for no route.
+// and errors; SET_ERR_SOCKET with SOCKET_ERR_INVALID_ARGUMENT also for no route.
 [[nodiscard]] int WritePrinterSettingsAlong(const std::vector<DatagramRoute>& routes,
                                             PrinterInfo* info,
-                                            const uint8_t password[PASSWORD_SIZE], int* error);
+                                            const uint8_t password[PASSWORD_SIZE], int* error,
+                                            int* socketError);

@@ -171,17 +171,18 @@ bool ConfigService::Serve(SocketHandle socket, const std::atomic<bool>& stop) {
       const uint32_t untilDue = pending.begin()->first - MillisecondClock();
       wait = static_cast<int32_t>(untilDue) <= 0 ? 0 : std::min(wait, untilDue);
     }
-    const int ready = WaitReadable(socket, wait);
-    if (ready < 0) return false;
-    if (ready == 1) {
+    const IoResult ready = WaitReadable(socket, wait);
+    if (!ready.Ok()) return false;
+    if (ready.count == 1) {
       uint32_t source = 0;
       uint16_t sourcePort = 0;
-      const long received =
+      const IoResult received =
           ReceiveDatagram(socket, datagram, sizeof datagram, &source, &sourcePort);
-      if (received > 0) {
+      if (received.count > 0) {
         const uint32_t now = MillisecondClock();
         std::vector<std::vector<uint8_t>> repeated;
-        for (OutgoingDatagram& answer : HandleDatagram(datagram, static_cast<size_t>(received))) {
+        for (OutgoingDatagram& answer :
+             HandleDatagram(datagram, static_cast<size_t>(received.count))) {
           if (m_periodic.RepeatsAnswers()) repeated.push_back(answer.bytes);
           pending.emplace(now + answer.delayMs,
                           Pending{std::move(answer.bytes), source, sourcePort});
@@ -193,9 +194,10 @@ bool ConfigService::Serve(SocketHandle socket, const std::atomic<bool>& stop) {
     while (!pending.empty() &&
            static_cast<int32_t>(pending.begin()->first - MillisecondClock()) <= 0) {
       const Pending& due = pending.begin()->second;
-      if (SendDatagram(socket, due.bytes.data(), due.bytes.size(), due.address, due.port) < 0) {
-        std::fprintf(stderr, "printer-sim: send failed: %s\n",
-                     SocketErrorText(LastSocketError()).c_str());
+      const IoResult sent =
+          SendDatagram(socket, due.bytes.data(), due.bytes.size(), due.address, due.port);
+      if (!sent.Ok()) {
+        std::fprintf(stderr, "printer-sim: send failed: %s\n", SocketErrorText(sent.error).c_str());
       }
       pending.erase(pending.begin());
     }

@@ -12,9 +12,9 @@ uint32_t Until(uint32_t due, uint32_t now) {
 }
 
 void Send(SocketHandle socket, const std::vector<uint8_t>& bytes, uint32_t address, uint16_t port) {
-  if (SendDatagram(socket, bytes.data(), bytes.size(), address, port) < 0) {
-    std::fprintf(stderr, "printer-sim: send failed: %s\n",
-                 SocketErrorText(LastSocketError()).c_str());
+  const IoResult sent = SendDatagram(socket, bytes.data(), bytes.size(), address, port);
+  if (!sent.Ok()) {
+    std::fprintf(stderr, "printer-sim: send failed: %s\n", SocketErrorText(sent.error).c_str());
   }
 }
 

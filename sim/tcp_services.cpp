@@ -28,7 +28,7 @@ constexpr uint32_t EARLY_ACK_HOLD_MS = 500;
 
 // The next connection on the listener, or INVALID_SOCKET_HANDLE after a quiet poll.
 SocketHandle AcceptWithin(SocketHandle listener, uint32_t milliseconds) {
-  if (WaitReadable(listener, milliseconds) != 1) return INVALID_SOCKET_HANDLE;
+  if (WaitReadable(listener, milliseconds).count != 1) return INVALID_SOCKET_HANDLE;
   return AcceptConnection(listener);
 }
 
@@ -36,10 +36,10 @@ SocketHandle AcceptWithin(SocketHandle listener, uint32_t milliseconds) {
 size_t ReceiveAll(SocketHandle connection, uint8_t* buffer, size_t length) {
   size_t got = 0;
   while (got < length) {
-    if (WaitReadable(connection, BODY_TIMEOUT_MS) != 1) break;
-    const long received = ReceiveStream(connection, buffer + got, length - got);
-    if (received <= 0) break;
-    got += static_cast<size_t>(received);
+    if (WaitReadable(connection, BODY_TIMEOUT_MS).count != 1) break;
+    const IoResult received = ReceiveStream(connection, buffer + got, length - got);
+    if (received.count <= 0) break;
+    got += static_cast<size_t>(received.count);
   }
   return got;
 }
@@ -78,12 +78,12 @@ void ReceiveUntilClosed(SocketHandle connection, const std::atomic<bool>& stop,
                         const std::function<void(const uint8_t*, size_t)>& take) {
   uint8_t buffer[4096];
   while (!stop.load()) {
-    const int ready = WaitReadable(connection, POLL_MS);
-    if (ready < 0) return;
-    if (ready == 0) continue;
-    const long received = ReceiveStream(connection, buffer, sizeof buffer);
-    if (received <= 0) return;
-    take(buffer, static_cast<size_t>(received));
+    const IoResult ready = WaitReadable(connection, POLL_MS);
+    if (!ready.Ok()) return;
+    if (ready.count == 0) continue;
+    const IoResult received = ReceiveStream(connection, buffer, sizeof buffer);
+    if (received.count <= 0) return;
+    take(buffer, static_cast<size_t>(received.count));
   }
 }
 
@@ -108,10 +108,11 @@ bool DownloadService::SendReply(SocketHandle connection, const uint8_t* bytes,
   for (size_t at = 0; at < length; at += piece) {
     if (at > 0) std::this_thread::sleep_for(std::chrono::milliseconds(PIECE_GAP_MS));
     const size_t count = std::min(piece, length - at);
-    if (SendStream(connection, bytes + at, count) != static_cast<long>(count)) {
+    const IoResult sent = SendStream(connection, bytes + at, count);
+    if (sent.count != static_cast<long>(count)) {
       // A failure is reported on standard error (the client may be gone).
       std::fprintf(stderr, "printer-sim: download reply not sent: %s\n",
-                   SocketErrorText(LastSocketError()).c_str());
+                   SocketErrorText(sent.error).c_str());
       return false;
     }
   }

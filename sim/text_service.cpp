@@ -113,20 +113,20 @@ std::vector<std::string> TextService::HandleDatagram(const uint8_t* data, size_t
 bool TextService::Serve(SocketHandle socket, const std::atomic<bool>& stop) {
   uint8_t datagram[1500];  // larger than any request; longer ones are not requests
   while (!stop.load()) {
-    const int ready =
+    const IoResult ready =
         WaitReadable(socket, m_periodic.MsUntilDue(MillisecondClock(), SERVE_POLL_MS));
-    if (ready < 0) return false;
+    if (!ready.Ok()) return false;
     m_periodic.SendDue(socket, MillisecondClock());
-    if (ready == 0) continue;
+    if (ready.count == 0) continue;
     uint32_t source = 0;
-    const long received = ReceiveDatagram(socket, datagram, sizeof datagram, &source, nullptr);
-    if (received <= 0) continue;
+    const IoResult received = ReceiveDatagram(socket, datagram, sizeof datagram, &source, nullptr);
+    if (received.count <= 0) continue;
     std::vector<std::vector<uint8_t>> repeated;
-    for (const std::string& reply : HandleDatagram(datagram, static_cast<size_t>(received))) {
-      if (SendDatagram(socket, reinterpret_cast<const uint8_t*>(reply.data()), reply.size(), source,
-                       TEXT_PORT) < 0) {
-        std::fprintf(stderr, "printer-sim: send failed: %s\n",
-                     SocketErrorText(LastSocketError()).c_str());
+    for (const std::string& reply : HandleDatagram(datagram, static_cast<size_t>(received.count))) {
+      const IoResult sent = SendDatagram(socket, reinterpret_cast<const uint8_t*>(reply.data()),
+                                         reply.size(), source, TEXT_PORT);
+      if (!sent.Ok()) {
+        std::fprintf(stderr, "printer-sim: send failed: %s\n", SocketErrorText(sent.error).c_str());
       }
       if (m_periodic.RepeatsAnswers()) repeated.emplace_back(reply.begin(), reply.end());
     }

@@ -28,30 +28,30 @@ DownloadOutcome OutcomeOf(const DownloadResult& result, bool finalReplyValid) {
 
 }  // namespace
 
-long WaitForDownloadReply(CTcpLink* link, uint8_t* buffer, size_t length) {
+IoResult WaitForDownloadReply(CTcpLink* link, uint8_t* buffer, size_t length) {
   std::memset(buffer, 0, length);
   const uint32_t start = MillisecondClock();
   size_t got = 0;
   int pauses = 0;
   while (got < length) {
-    const long received = link->ReceiveBytes(buffer + got, length - got);
-    if (received > 0) {
-      got += static_cast<size_t>(received);
+    const IoResult received = link->ReceiveBytes(buffer + got, length - got);
+    if (received.count > 0) {
+      got += static_cast<size_t>(received.count);
       continue;
     }
     // A closed stream completes no reply that has begun.
-    if (received == 0 && got > 0) break;
-    if (received == 0) {
-      if (pauses == MAX_CLOSED_PAUSES) return 0;
+    if (received.Ok() && got > 0) break;
+    if (received.Ok()) {
+      if (pauses == MAX_CLOSED_PAUSES) return received;
       ++pauses;
       SleepMilliseconds(CLOSED_PAUSE_MS);
-    } else if (!IsTransientReceiveError(LastSocketError()) ||
+    } else if (!IsTransientReceiveError(received.error) ||
                MillisecondClock() - start >= DOWNLOAD_REPLY_WAIT_MS) {
       if (got == 0) return received;
       break;
     }
   }
-  return static_cast<long>(got);
+  return IoResult::Done(static_cast<long>(got));
 }
 
 BodySendResult SendFileBody(CTcpLink* link, const std::string& path) {
@@ -82,18 +82,18 @@ DownloadResult RunFirmwareDownload(CTcpLink* link, const std::string& address,
     return result;
   }
   const DownloadHeader header = BuildDownloadHeader(image.data(), image.size(), seed);
-  const long headerSent = link->SendBytes(header.data(), header.size());
-  Notify(observer, DownloadStep::kHeaderSent, headerSent);
-  if (headerSent != static_cast<long>(header.size())) {
+  const IoResult headerSent = link->SendBytes(header.data(), header.size());
+  Notify(observer, DownloadStep::kHeaderSent, headerSent.Ok() ? headerSent.count : -1);
+  if (headerSent.count != static_cast<long>(header.size())) {
     link->CloseLink();
     return result;
   }
 
   DownloadReply reply{};
   uint8_t status = 0;
-  long received = WaitForDownloadReply(link, reply.data(), reply.size());
+  IoResult received = WaitForDownloadReply(link, reply.data(), reply.size());
   result.readyReplyValid =
-      IsDownloadReply(reply.data(), received, &status) && status == REPLY_READY;
+      IsDownloadReply(reply.data(), received.count, &status) && status == REPLY_READY;
   Notify(observer, DownloadStep::kReadyReply, result.readyReplyValid ? 1 : 0);
   if (result.readyReplyValid) {
     const BodySendResult body = SendFileBody(link, path);
@@ -107,7 +107,7 @@ DownloadResult RunFirmwareDownload(CTcpLink* link, const std::string& address,
   // A printer that has stopped taking the body for 10 s is given up, not waited for again.
   if (!result.bodyStalled) {
     received = WaitForDownloadReply(link, reply.data(), reply.size());
-    finalReplyValid = IsDownloadReply(reply.data(), received, &status);
+    finalReplyValid = IsDownloadReply(reply.data(), received.count, &status);
     if (finalReplyValid) result.finalStatus = status;
     Notify(observer, DownloadStep::kFinalReply, result.finalStatus);
   }

@@ -34,8 +34,8 @@ struct DownloadResult {
   bool bodyStalled;      // the printer stopped taking the body for 10 s (then no final wait)
 };
 
-// `value`: the connect result, the header's byte count, 1/0 for a valid ready reply, the
-// body's byte count taken by the printer (-1 none), the final status.
+// `value`: the connect result, the header's byte count (-1 when its send failed), 1/0 for a
+// valid ready reply, the body's byte count taken by the printer (-1 none), the final status.
 using DownloadObserver = std::function<void(DownloadStep step, long value)>;
 
 // Downloads `image` (as loaded when the file was chosen; it fills the header) to the
@@ -66,10 +66,10 @@ constexpr uint32_t DOWNLOAD_REPLY_WAIT_MS = 10000;
 // receive that runs out of its 100 ms time-out (or that a signal interrupts) is made again
 // until DOWNLOAD_REPLY_WAIT_MS have passed since the wait began; after each 0 (the printer
 // closed its side) before any byte came, it pauses 100 ms and receives again, at most 50
-// times. Returns `length` when the reply came whole, else the bytes that came when some
-// did, else the last receive's result: 0 after the fiftieth pause, or -1 (nothing came in
-// time, or the link failed).
-[[nodiscard]] long WaitForDownloadReply(CTcpLink* link, uint8_t* buffer, size_t length);
+// times. Count: `length` when the reply came whole, else the bytes that came when some did,
+// else 0 after the fiftieth pause; the last receive's error when nothing came (in time, or
+// the link failed).
+[[nodiscard]] IoResult WaitForDownloadReply(CTcpLink* link, uint8_t* buffer, size_t length);
 
 // Whether a path names an update file: it contains "QNEther_v" and "bin" anywhere, case
 // sensitive (folders included).

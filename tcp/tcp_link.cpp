@@ -32,21 +32,21 @@ int CTcpLink::ConnectWithTimeout(const char* addressText, int port) {
   }
   if (!SetNonBlocking(m_socket, true)) return Fail(TCP_ERR_NONBLOCK);
   if (!parsed) return Fail(TCP_ERR_CONNECT);
-  if (ConnectIpv4(m_socket, address, static_cast<uint16_t>(port)) != 0) {
-    const int connectError = LastSocketError();
-    if (IsConnectionRefused(connectError)) {
+  const IoResult connected = ConnectIpv4(m_socket, address, static_cast<uint16_t>(port));
+  if (!connected.Ok()) {
+    if (IsConnectionRefused(connected.error)) {
       m_bRefused = true;
       return Fail(TCP_ERR_TIMEOUT);
     }
-    if (!IsConnectPending(connectError)) return Fail(TCP_ERR_CONNECT);
+    if (!IsConnectPending(connected.error)) return Fail(TCP_ERR_CONNECT);
   }
-  const int ready = WaitWritable(m_socket, TCP_CONNECT_TIMEOUT_MS);
-  if (ready < 0) return Fail(TCP_ERR_SELECT);
+  const IoResult ready = WaitWritable(m_socket, TCP_CONNECT_TIMEOUT_MS);
+  if (!ready.Ok()) return Fail(TCP_ERR_SELECT);
   // Where a failed attempt shows as writable, its pending error tells it apart. A peer
   // that accepted and reset the connection before this wait ended did connect: the first
   // send reports the reset, so the caller says what happened instead of a time-out.
-  const int pending = ready == 0 ? 0 : PendingSocketError(m_socket);
-  if (ready == 0 || (pending != 0 && !IsConnectionReset(pending))) {
+  const int pending = ready.count == 0 ? 0 : PendingSocketError(m_socket);
+  if (ready.count == 0 || (pending != 0 && !IsConnectionReset(pending))) {
     m_bRefused = IsConnectionRefused(pending);
     return Fail(TCP_ERR_TIMEOUT);
   }
@@ -54,7 +54,7 @@ int CTcpLink::ConnectWithTimeout(const char* addressText, int port) {
   return TCP_OK;
 }
 
-long CTcpLink::SendBytes(const uint8_t* data, size_t length) {
+IoResult CTcpLink::SendBytes(const uint8_t* data, size_t length) {
   return SendStream(m_socket, data, length);
 }
 
@@ -67,40 +67,40 @@ StreamSendResult CTcpLink::SendTaken(const uint8_t* data, size_t length) {
   uint32_t lastProgress = MillisecondClock();
   bool failed = false;
   while (sent < length && !failed) {
-    const long count = SendStream(m_socket, data + sent, length - sent);
-    if (count > 0) {
-      sent += static_cast<size_t>(count);
+    const IoResult sending = SendStream(m_socket, data + sent, length - sent);
+    if (sending.count > 0) {
+      sent += static_cast<size_t>(sending.count);
       lastProgress = MillisecondClock();
-    } else if (!IsWouldBlock(LastSocketError()) && !IsTransientReceiveError(LastSocketError())) {
+    } else if (!IsWouldBlock(sending.error) && !IsTransientReceiveError(sending.error)) {
       failed = true;
     } else if (MillisecondClock() - lastProgress >= TCP_HAND_OVER_STALL_MS) {
       result.stalled = true;
       break;
-    } else if (WaitWritable(m_socket, TCP_RECEIVE_TIMEOUT_MS) < 0) {
+    } else if (!WaitWritable(m_socket, TCP_RECEIVE_TIMEOUT_MS).Ok()) {
       failed = true;
     }
   }
   if (!SetNonBlocking(m_socket, false)) failed = true;
   if (!failed && !result.stalled) {
-    const int handedOver = ::WaitSendHandedOver(m_socket, TCP_HAND_OVER_STALL_MS);
-    result.complete = handedOver == 1;
-    result.stalled = handedOver == 0;
+    const IoResult handedOver = ::WaitSendHandedOver(m_socket, TCP_HAND_OVER_STALL_MS);
+    result.complete = handedOver.Ok() && handedOver.count == 1;
+    result.stalled = handedOver.Ok() && handedOver.count == 0;
   }
-  const long untaken = result.complete ? 0 : UntakenSendBytes(m_socket);
-  result.taken = untaken >= 0 && static_cast<size_t>(untaken) <= sent
-                     ? sent - static_cast<size_t>(untaken)
+  const IoResult untaken = result.complete ? IoResult::Done(0) : UntakenSendBytes(m_socket);
+  result.taken = untaken.Ok() && static_cast<size_t>(untaken.count) <= sent
+                     ? sent - static_cast<size_t>(untaken.count)
                      : 0;
   return result;
 }
 
-long CTcpLink::ReceiveBytes(uint8_t* buffer, size_t capacity) {
+IoResult CTcpLink::ReceiveBytes(uint8_t* buffer, size_t capacity) {
   return ReceiveStream(m_socket, buffer, capacity);
 }
 
-int CTcpLink::CloseLink() {
+IoResult CTcpLink::CloseLink() {
   // The socket library's start-up of the last connect is released with its socket, so
   // that every connect's start-up is balanced.
-  const int result = CloseSocket(m_socket);
+  const IoResult result = CloseSocket(m_socket);
   m_socket = INVALID_SOCKET_HANDLE;
   if (m_bStarted) SocketCleanup();
   m_bStarted = false;

@@ -42,17 +42,18 @@ class CTcpLink {
   // TCP_ERR_TIMEOUT; text that is not a dotted IPv4 address gives TCP_ERR_CONNECT
   // without any attempt.
   [[nodiscard]] int ConnectWithTimeout(const char* addressText, int port);
-  // One send of the whole block: the count taken, or -1.
-  [[nodiscard]] long SendBytes(const uint8_t* data, size_t length);
+  // One send of the whole block (SendStream): the count taken, or the send's error.
+  [[nodiscard]] IoResult SendBytes(const uint8_t* data, size_t length);
   // Sends the block and waits until the printer has taken it, giving up when it takes
   // nothing for TCP_HAND_OVER_STALL_MS (a printer that stops reading cannot hold the send).
   // Neither complete nor stalled: the connection failed.
   [[nodiscard]] StreamSendResult SendTaken(const uint8_t* data, size_t length);
-  // One receive: the count, 0 when the peer closed its side, -1 on error or time-out.
-  [[nodiscard]] long ReceiveBytes(uint8_t* buffer, size_t capacity);
+  // One receive (ReceiveStream): the count, 0 when the peer closed its side, or the error
+  // (a time-out included: IsTransientReceiveError).
+  [[nodiscard]] IoResult ReceiveBytes(uint8_t* buffer, size_t capacity);
   // Closes the socket (if any) and releases the socket library's start-up of the last
-  // connect: the close's result, 0 or -1 (-1 also when there was none).
-  int CloseLink();
+  // connect: the close's result (a failure also when there was no socket).
+  IoResult CloseLink();
 
   bool IsOpen() const { return m_socket != INVALID_SOCKET_HANDLE; }
   // Whether the last connect failed because the printer refused it (nothing listens on the

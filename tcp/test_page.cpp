@@ -23,9 +23,9 @@ bool PrinterEndedInOrder(CTcpLink* link) {
   const uint32_t start = MillisecondClock();
   uint8_t discarded[256];
   while (MillisecondClock() - start < TEST_PAGE_END_WAIT_MS) {
-    const long received = link->ReceiveBytes(discarded, sizeof discarded);
-    if (received == 0) return true;
-    if (received < 0 && !IsTransientReceiveError(LastSocketError())) return false;
+    const IoResult received = link->ReceiveBytes(discarded, sizeof discarded);
+    if (received.Ok() && received.count == 0) return true;
+    if (!received.Ok() && !IsTransientReceiveError(received.error)) return false;
   }
   return true;
 }
@@ -52,12 +52,12 @@ bool SendTestPage(CTcpLink* link, const std::vector<std::string>& lines) {
   bool whole = true;
   for (const std::string& line : lines) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(line.data());
-    whole = link->SendBytes(bytes, line.size()) == static_cast<long>(line.size());
+    whole = link->SendBytes(bytes, line.size()).count == static_cast<long>(line.size());
     if (!whole) break;
   }
   if (whole)
-    whole =
-        link->SendBytes(CUT_COMMAND, sizeof CUT_COMMAND) == static_cast<long>(sizeof CUT_COMMAND);
+    whole = link->SendBytes(CUT_COMMAND, sizeof CUT_COMMAND).count ==
+            static_cast<long>(sizeof CUT_COMMAND);
   if (whole) whole = PrinterEndedInOrder(link);
   link->CloseLink();
   return whole;

@@ -20,13 +20,13 @@ enum class Received {
 // `timeoutMs`; *arrival receives its interface.
 Received ReceiveTextReply(SocketHandle socket, const char* code, uint32_t timeoutMs,
                           std::vector<uint8_t>* buffer, uint32_t* arrival) {
-  const int ready = WaitReadable(socket, timeoutMs);
-  if (ready == 0) return Received::kNothing;
-  if (ready < 0) return Received::kFailed;
-  const long received = ReceiveDatagramOn(socket, buffer->data(), buffer->size(), nullptr, arrival);
-  if (received == RECEIVE_FAILED) return Received::kFailed;
-  if (received == DATAGRAM_TOO_LONG ||
-      AcceptTextReply(buffer->data(), static_cast<size_t>(received)) == 0) {
+  const IoResult ready = WaitReadable(socket, timeoutMs);
+  if (!ready.Ok()) return Received::kFailed;
+  if (ready.count == 0) return Received::kNothing;
+  const IoResult received =
+      ReceiveDatagramOn(socket, buffer->data(), buffer->size(), nullptr, arrival);
+  if (!received.Ok() && !IsDatagramTooLong(received.error)) return Received::kFailed;
+  if (!received.Ok() || AcceptTextReply(buffer->data(), static_cast<size_t>(received.count)) == 0) {
     return Received::kOther;
   }
   return std::memcmp(buffer->data() + TXT_POS_CODE, code, 2) == 0 ? Received::kReply
@@ -51,15 +51,16 @@ SocketHandle OpenTextSocket(int* error) {
   return socket;
 }
 
-int SendTextMessageAlong(SocketHandle socket, const std::string& message,
-                         const std::vector<DatagramRoute>& routes) {
-  int error = 0;
+IoResult SendTextMessageAlong(SocketHandle socket, const std::string& message,
+                              const std::vector<DatagramRoute>& routes) {
+  int firstError = 0;
   for (const DatagramRoute& route : routes) {
-    const long sent = SendDatagramAlong(socket, reinterpret_cast<const uint8_t*>(message.data()),
-                                        message.size(), route, TEXT_PORT);
-    if (sent != static_cast<long>(message.size()) && error == 0) error = LastSocketError();
+    const IoResult sent = SendDatagramAlong(
+        socket, reinterpret_cast<const uint8_t*>(message.data()), message.size(), route, TEXT_PORT);
+    if (!sent.Ok() && firstError == 0) firstError = sent.error;
   }
-  return error;
+  if (firstError != 0) return IoResult::Failed(firstError);
+  return IoResult::Done(static_cast<long>(routes.size()));
 }
 
 std::vector<TextReply> CollectTextReplies(SocketHandle socket, const char* code, uint32_t quietMs,

@@ -31,10 +31,10 @@ struct TextReply {
 // (a second copy on the same machine fails to bind).
 [[nodiscard]] SocketHandle OpenTextSocket(int* error);
 
-// Sends a message to TEXT_PORT along every route; 0, or the socket error of the first send
-// that failed (the others are still sent).
-[[nodiscard]] int SendTextMessageAlong(SocketHandle socket, const std::string& message,
-                                       const std::vector<DatagramRoute>& routes);
+// Sends a message to TEXT_PORT along every route. Count: the routes, when it went out along
+// each; else the error of the first send that failed (the others are still sent).
+[[nodiscard]] IoResult SendTextMessageAlong(SocketHandle socket, const std::string& message,
+                                            const std::vector<DatagramRoute>& routes);
 
 // The first reply with message code `code` of each printer (AcceptTextReply; one printer
 // per MAC text, whatever the case of its letters), in arrival order, until `quietMs` have

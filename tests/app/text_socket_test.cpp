@@ -54,7 +54,7 @@ void TextSocketTest::cleanupTestCase() { SocketCleanup(); }
 void TextSocketTest::repliesReachTheOwnerWithTheirInterface() {
   RecordingOwner owner;
   CBroadcastSocket socket(&owner);
-  QCOMPARE(socket.Create(0), 0);  // a port the system picks
+  QVERIFY(socket.Create(0).Ok());  // a port the system picks
   const uint16_t port = LocalPort(socket.Handle());
   QVERIFY(port != 0);
 
@@ -66,7 +66,8 @@ void TextSocketTest::repliesReachTheOwnerWithTheirInterface() {
   QVERIFY(sender != INVALID_SOCKET_HANDLE);
   for (const std::string* datagram : {&noReply, &info, &ack}) {
     QCOMPARE(SendDatagram(sender, reinterpret_cast<const uint8_t*>(datagram->data()),
-                          datagram->size(), LOOPBACK_ADDRESS, port),
+                          datagram->size(), LOOPBACK_ADDRESS, port)
+                 .count,
              static_cast<long>(datagram->size()));
   }
   CloseSocket(sender);

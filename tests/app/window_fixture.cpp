@@ -53,7 +53,8 @@ bool SendFromPrinter(const NetnsLab& lab, const std::string& datagram) {
     if (!lab.EnterPrinter()) return;
     const SocketHandle socket = CreateUdpSocket();
     sent = SendDatagram(socket, reinterpret_cast<const uint8_t*>(datagram.data()), datagram.size(),
-                        ClientAddress(), TEXT_PORT) == static_cast<long>(datagram.size());
+                        ClientAddress(), TEXT_PORT)
+               .count == static_cast<long>(datagram.size());
     CloseSocket(socket);
   }).join();
   return sent;

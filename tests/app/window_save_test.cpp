@@ -345,7 +345,8 @@ void WindowSaveTest::passwordMismatchAsksOnceForThePassword() {
   const uint8_t secret[PASSWORD_SIZE] = {'s', 'e', 'c', 'r', 'e', 't'};
   std::memcpy(locked.password, secret, PASSWORD_SIZE);
   int error = 0;
-  QCOMPARE(WritePrinterSettings(WRITE_MODE_BROADCAST, &locked, secret, &error), 1);
+  int socketError = 0;
+  QCOMPARE(WritePrinterSettings(WRITE_MODE_BROADCAST, &locked, secret, &error, &socketError), 1);
   // The request went out twice: the answer to its second copy must not meet the window's
   // write, which would take it for its own.
   QTest::qWait(300);

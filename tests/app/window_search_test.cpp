@@ -588,12 +588,12 @@ void WindowSearchTest::readBroadcastsTheAddressAndListsItsPrinter() {
         peer->Lab().EnterPrinter() ? CreateUdpSocket() : INVALID_SOCKET_HANDLE;
     const bool listening = socket != INVALID_SOCKET_HANDLE && BindAnyAddress(socket, TEXT_PORT);
     bound.set_value(listening);
-    if (!listening || WaitReadable(socket, 5000) != 1) {
+    if (!listening || WaitReadable(socket, 5000).count != 1) {
       CloseSocket(socket);
       return;
     }
     uint8_t datagram[1500];
-    const long got = ReceiveDatagram(socket, datagram, sizeof datagram, nullptr, nullptr);
+    const long got = ReceiveDatagram(socket, datagram, sizeof datagram, nullptr, nullptr).count;
     if (got > 0) request.assign(reinterpret_cast<const char*>(datagram), static_cast<size_t>(got));
     const std::string reply = InfoReply("44A8C2123456", "198.51.100.56");
     (void)SendDatagram(socket, reinterpret_cast<const uint8_t*>(reply.data()), reply.size(),

@@ -16,8 +16,8 @@ int SendBurstAndCount(const LoopbackUdp& receiver) {
   for (int i = 0; i < BURST; ++i) receiver.SendToMe(ANSWER_SIZE);
   int read = 0;
   uint8_t buffer[ANSWER_SIZE];
-  while (WaitReadable(receiver.Socket(), 0) == 1 &&
-         ReceiveDatagram(receiver.Socket(), buffer, sizeof buffer, nullptr, nullptr) ==
+  while (WaitReadable(receiver.Socket(), 0).count == 1 &&
+         ReceiveDatagram(receiver.Socket(), buffer, sizeof buffer, nullptr, nullptr).count ==
              static_cast<long>(ANSWER_SIZE)) {
     ++read;
   }

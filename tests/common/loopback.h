@@ -33,7 +33,7 @@ class LoopbackUdp {
     const SocketHandle sender = CreateUdpSocket();
     const std::vector<uint8_t> bytes(size, 'x');
     EXPECT_EQ(static_cast<long>(size),
-              SendDatagram(sender, bytes.data(), size, LOOPBACK_ADDRESS, m_nPort));
+              SendDatagram(sender, bytes.data(), size, LOOPBACK_ADDRESS, m_nPort).count);
     CloseSocket(sender);
   }
 

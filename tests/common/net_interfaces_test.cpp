@@ -19,7 +19,7 @@ TEST(NetInterfaces, TellsTheInterfaceOfEachDatagramAndSendsOutOfAChosenOne) {
   uint8_t buffer[64];
   uint32_t source = 0;
   uint32_t arrival = 0;
-  ASSERT_EQ(5, ReceiveDatagramOn(udp.Socket(), buffer, sizeof buffer, &source, &arrival));
+  ASSERT_EQ(5, ReceiveDatagramOn(udp.Socket(), buffer, sizeof buffer, &source, &arrival).count);
   EXPECT_EQ(LOOPBACK_ADDRESS, source);
   ASSERT_NE(0u, arrival);
 
@@ -29,16 +29,17 @@ TEST(NetInterfaces, TellsTheInterfaceOfEachDatagramAndSendsOutOfAChosenOne) {
   ASSERT_NE(INVALID_SOCKET_HANDLE, sender);
   const uint8_t bytes[3] = {1, 2, 3};
   EXPECT_EQ(3, SendDatagramAlong(sender, bytes, sizeof bytes, {LOOPBACK_ADDRESS, loopback},
-                                 LocalPort(udp.Socket())));
-  ASSERT_EQ(1, WaitReadable(udp.Socket(), 2000));
+                                 LocalPort(udp.Socket()))
+                   .count);
+  ASSERT_EQ(1, WaitReadable(udp.Socket(), 2000).count);
   uint32_t again = 0;
-  EXPECT_EQ(3, ReceiveDatagramOn(udp.Socket(), buffer, sizeof buffer, &source, &again));
+  EXPECT_EQ(3, ReceiveDatagramOn(udp.Socket(), buffer, sizeof buffer, &source, &again).count);
   EXPECT_EQ(arrival, again);
   CloseSocket(sender);
 
   udp.SendToMe(sizeof buffer + 1);
-  EXPECT_EQ(DATAGRAM_TOO_LONG,
-            ReceiveDatagramOn(udp.Socket(), buffer, sizeof buffer, nullptr, nullptr));
+  EXPECT_TRUE(IsDatagramTooLong(
+      ReceiveDatagramOn(udp.Socket(), buffer, sizeof buffer, nullptr, nullptr).error));
 }
 
 TEST(NetInterfaces, ASocketThatWasNotAskedReportsNoInterface) {
@@ -46,7 +47,7 @@ TEST(NetInterfaces, ASocketThatWasNotAskedReportsNoInterface) {
   udp.SendToMe(7);
   uint8_t buffer[16];
   uint32_t arrival = 99;
-  EXPECT_EQ(7, ReceiveDatagramOn(udp.Socket(), buffer, sizeof buffer, nullptr, &arrival));
+  EXPECT_EQ(7, ReceiveDatagramOn(udp.Socket(), buffer, sizeof buffer, nullptr, &arrival).count);
   EXPECT_EQ(0u, arrival);
 }
 

@@ -69,14 +69,14 @@ TEST(SocketPort, AListenerAcceptsAndItsPortRefusesASecondListener) {
   EXPECT_EQ(SOCKET_ERR_ADDRESS_IN_USE, LastSocketError());
 
   const SocketHandle client = CreateTcpSocket();
-  ASSERT_EQ(0, ConnectIpv4(client, loopback, port));
-  ASSERT_EQ(1, WaitReadable(listener, 2000));
+  ASSERT_TRUE(ConnectIpv4(client, loopback, port).Ok());
+  ASSERT_EQ(1, WaitReadable(listener, 2000).count);
   const SocketHandle connection = AcceptConnection(listener);
   ASSERT_NE(INVALID_SOCKET_HANDLE, connection);
   const uint8_t byte = 0x5A;
-  EXPECT_EQ(1, SendStream(client, &byte, 1));
+  EXPECT_EQ(1, SendStream(client, &byte, 1).count);
   uint8_t received = 0;
-  EXPECT_EQ(1, ReceiveStream(connection, &received, 1));
+  EXPECT_EQ(1, ReceiveStream(connection, &received, 1).count);
   EXPECT_EQ(byte, received);
   for (SocketHandle socket : {connection, client, listener}) CloseSocket(socket);
 }
@@ -87,9 +87,9 @@ TEST(SocketPort, ADatagramLongerThanTheBufferIsDroppedWhole) {
   udp.SendToMe(1460);
   uint8_t buffer[1460];
   uint32_t source = 0;
-  EXPECT_EQ(DATAGRAM_TOO_LONG,
-            ReceiveDatagram(udp.Socket(), buffer, sizeof buffer, &source, nullptr));
-  EXPECT_EQ(1460, ReceiveDatagram(udp.Socket(), buffer, sizeof buffer, &source, nullptr));
+  EXPECT_TRUE(IsDatagramTooLong(
+      ReceiveDatagram(udp.Socket(), buffer, sizeof buffer, &source, nullptr).error));
+  EXPECT_EQ(1460, ReceiveDatagram(udp.Socket(), buffer, sizeof buffer, &source, nullptr).count);
   EXPECT_EQ(LOOPBACK_ADDRESS, source);
 }
 
@@ -109,7 +109,7 @@ class NarrowConnection : public ::testing::Test {
     const int smallest = 1;  // the kernel raises it to its minimum
     ASSERT_TRUE(SetReceiveBufferSize(m_listener, smallest));
     m_sender = CreateTcpSocket();
-    ASSERT_EQ(0, ConnectIpv4(m_sender, LOOPBACK_ADDRESS, port));
+    ASSERT_TRUE(ConnectIpv4(m_sender, LOOPBACK_ADDRESS, port).Ok());
     m_receiver = AcceptConnection(m_listener);
     ASSERT_NE(INVALID_SOCKET_HANDLE, m_receiver);
   }
@@ -120,7 +120,7 @@ class NarrowConnection : public ::testing::Test {
   // Sends `length` bytes in one blocking send; they fit the sender's queue.
   void Send(size_t length) {
     const std::vector<uint8_t> block(length, 0xA5);
-    ASSERT_EQ(static_cast<long>(length), SendStream(m_sender, block.data(), block.size()));
+    ASSERT_EQ(static_cast<long>(length), SendStream(m_sender, block.data(), block.size()).count);
   }
 
   // Bytes waiting in the receiver's receive queue.
@@ -138,7 +138,7 @@ class NarrowConnection : public ::testing::Test {
 constexpr size_t BLOCK = 16 * 1024;
 
 TEST_F(NarrowConnection, HandOverWaitsUntilTheReceiverHasEveryByte) {
-  EXPECT_EQ(1, WaitSendHandedOver(m_sender, 1000));  // nothing sent yet
+  EXPECT_EQ(1, WaitSendHandedOver(m_sender, 1000).count);  // nothing sent yet
   Send(BLOCK);
   ASSERT_LT(Waiting(), BLOCK);  // the rest is still queued here
 
@@ -147,13 +147,13 @@ TEST_F(NarrowConnection, HandOverWaitsUntilTheReceiverHasEveryByte) {
   std::atomic<size_t> read{0};
   std::thread receiver([&] {
     std::vector<uint8_t> buffer(4096);
-    for (long got;
-         read < BLOCK && (got = ReceiveStream(m_receiver, buffer.data(), buffer.size())) > 0;) {
+    for (long got; read < BLOCK &&
+                   (got = ReceiveStream(m_receiver, buffer.data(), buffer.size()).count) > 0;) {
       read += static_cast<size_t>(got);
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
   });
-  const int handedOver = WaitSendHandedOver(m_sender, 300);
+  const long handedOver = WaitSendHandedOver(m_sender, 300).count;
   // The receive queue first, then what was read: a byte read in between counts twice,
   // never not at all.
   const size_t arrived = Waiting();
@@ -165,7 +165,9 @@ TEST_F(NarrowConnection, HandOverWaitsUntilTheReceiverHasEveryByte) {
 
 TEST_F(NarrowConnection, HandOverGivesUpOnAReceiverThatTakesNothing) {
   Send(BLOCK);
-  EXPECT_EQ(0, WaitSendHandedOver(m_sender, 200));
+  const IoResult handedOver = WaitSendHandedOver(m_sender, 200);
+  EXPECT_TRUE(handedOver.Ok());
+  EXPECT_EQ(0, handedOver.count);
 }
 
 TEST_F(NarrowConnection, HandOverFailsWhenTheReceiverDropsTheConnection) {
@@ -173,7 +175,7 @@ TEST_F(NarrowConnection, HandOverFailsWhenTheReceiverDropsTheConnection) {
   // Closing with unread bytes resets the connection.
   CloseSocket(m_receiver);
   m_receiver = INVALID_SOCKET_HANDLE;
-  EXPECT_EQ(-1, WaitSendHandedOver(m_sender, 5000));
+  EXPECT_FALSE(WaitSendHandedOver(m_sender, 5000).Ok());
 }
 #endif
 

@@ -18,7 +18,9 @@ TEST(SocketPort, SignalsDoNotEndAWaitOrAReceive) {
   LoopbackUdp udp;
   SignalStorm storm;
   auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(0, WaitReadable(udp.Socket(), 400));  // the whole time, then a time-out
+  const IoResult quiet = WaitReadable(udp.Socket(), 400);  // the whole time, then a time-out
+  EXPECT_TRUE(quiet.Ok());
+  EXPECT_EQ(0, quiet.count);
   EXPECT_GE(SecondsSince(start), 0.39);
 
   std::thread late([&udp] {
@@ -26,18 +28,18 @@ TEST(SocketPort, SignalsDoNotEndAWaitOrAReceive) {
     udp.SendToMe(5);
   });
   start = std::chrono::steady_clock::now();
-  EXPECT_EQ(1, WaitReadable(udp.Socket(), 5000));
+  EXPECT_EQ(1, WaitReadable(udp.Socket(), 5000).count);
   EXPECT_GE(SecondsSince(start), 0.25);
   late.join();
   uint8_t buffer[16];
-  EXPECT_EQ(5, ReceiveDatagram(udp.Socket(), buffer, sizeof buffer, nullptr, nullptr));
+  EXPECT_EQ(5, ReceiveDatagram(udp.Socket(), buffer, sizeof buffer, nullptr, nullptr).count);
 
   // A blocking receive on an empty socket waits through the signals for the datagram.
   late = std::thread([&udp] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     udp.SendToMe(7);
   });
-  EXPECT_EQ(7, ReceiveDatagram(udp.Socket(), buffer, sizeof buffer, nullptr, nullptr));
+  EXPECT_EQ(7, ReceiveDatagram(udp.Socket(), buffer, sizeof buffer, nullptr, nullptr).count);
   late.join();
   EXPECT_GE(storm.Sent(), 10);
 }

@@ -118,17 +118,20 @@ TEST(ExchangesAlongRoutes, FindAndWriteThePrintersBehindEveryInterface) {
   PrinterInfo record = Find(found, 0x02)->info;
   SetPrintPort(&record, 9300);
   const uint8_t password[PASSWORD_SIZE] = {};
+  int socketError = -1;
   EXPECT_EQ(1, WritePrinterSettingsAlong({{LIMITED_BROADCAST_ADDRESS, interfaces[1]}}, &record,
-                                         password, &error));
+                                         password, &error, &socketError));
   EXPECT_EQ(0, error);
+  EXPECT_EQ(0, socketError);
   EXPECT_EQ(9300, GetPrintPort(record));  // the printer's answer
   EXPECT_NE(std::string::npos, second.Log().find("stored 02:00:00:00:00:02 ip=192.0.2.10"))
       << second.Log();
 
   EXPECT_EQ(-1, SearchPrintersAlong(SEARCH_MODE_BROADCAST, {}, &found, &error));
   EXPECT_EQ(EINVAL, error);
-  EXPECT_EQ(-1, WritePrinterSettingsAlong({}, &record, password, &error));
-  EXPECT_EQ(EINVAL, error);
+  EXPECT_EQ(-1, WritePrinterSettingsAlong({}, &record, password, &error, &socketError));
+  EXPECT_EQ(SET_ERR_SOCKET, error);
+  EXPECT_EQ(SOCKET_ERR_INVALID_ARGUMENT, socketError);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ constexpr const char* TARGET =
 struct WriteResult {
   int result = 0;
   int error = -7;
+  int socketError = -7;
   double seconds = 0;
 };
 
@@ -30,7 +31,7 @@ WriteResult Write(int mode, PrinterInfo* record, const char* password) {
   std::memcpy(padded, password, std::strlen(password));
   WriteResult out;
   const auto start = std::chrono::steady_clock::now();
-  out.result = WritePrinterSettings(mode, record, padded, &out.error);
+  out.result = WritePrinterSettings(mode, record, padded, &out.error, &out.socketError);
   out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return out;
 }

@@ -107,11 +107,10 @@ TEST(WritePrinterSettings, ChecksTheRecordBeforeOpeningASocket) {
        SET_ERR_RANGE_OVERLAP},
       {"ranges 9105 and 9100", [](PrinterInfo* r) { SetRanges(r, 9105, 9100); },
        SET_ERR_RANGE_OVERLAP},
-      {"ranges 9100 and 9108", [](PrinterInfo* r) { SetRanges(r, 9100, 9108); },
-       SOCKET_ERR_ADDRESS_IN_USE},
-      {"second range 0", [](PrinterInfo* r) { SetRanges(r, 9100, 0); }, SOCKET_ERR_ADDRESS_IN_USE},
+      {"ranges 9100 and 9108", [](PrinterInfo* r) { SetRanges(r, 9100, 9108); }, SET_ERR_SOCKET},
+      {"second range 0", [](PrinterInfo* r) { SetRanges(r, 9100, 0); }, SET_ERR_SOCKET},
       {"invalid expression, check not requested", [](PrinterInfo* r) { SetExpression(r, 0, "i9"); },
-       SOCKET_ERR_ADDRESS_IN_USE},
+       SET_ERR_SOCKET},
       {"other model skips expression and range checks",
        [](PrinterInfo* r) {
          r->modelCode = MODEL_BLOCK38;
@@ -119,7 +118,7 @@ TEST(WritePrinterSettings, ChecksTheRecordBeforeOpeningASocket) {
          r->exprControl[0] = 0x02;
          SetRanges(r, 9100, 9101);
        },
-       SOCKET_ERR_ADDRESS_IN_USE},
+       SET_ERR_SOCKET},
       {"multicast address", [](PrinterInfo* r) { r->ipAddress = Address("224.0.0.1"); },
        SET_ERR_BAD_ADDRESS},
   };
@@ -130,12 +129,16 @@ TEST(WritePrinterSettings, ChecksTheRecordBeforeOpeningASocket) {
     PrinterInfo record = original;
     row.change(&record);
     int error = 0;
+    int socketError = -1;
     const int startups = HeldSocketStartups();
-    EXPECT_EQ(-1, WritePrinterSettings(WRITE_MODE_BROADCAST, &record, password, &error));
+    EXPECT_EQ(-1,
+              WritePrinterSettings(WRITE_MODE_BROADCAST, &record, password, &error, &socketError));
     EXPECT_EQ(row.error, error);
+    // The bind's error has a place of its own, never that of the exchange's codes.
+    EXPECT_EQ(row.error == SET_ERR_SOCKET ? SOCKET_ERR_ADDRESS_IN_USE : 0, socketError);
     EXPECT_EQ(startups, HeldSocketStartups());  // released on every way out
     // The password is substituted only once the checks have passed, and then it stays.
-    const uint8_t* expected = row.error == SOCKET_ERR_ADDRESS_IN_USE ? password : original.password;
+    const uint8_t* expected = row.error == SET_ERR_SOCKET ? password : original.password;
     EXPECT_EQ(0, std::memcmp(expected, record.password, PASSWORD_SIZE));
   }
   CloseSocket(holder);
@@ -145,8 +148,10 @@ TEST(WritePrinterSettings, RefusesUnknownModes) {
   PrinterInfo record = CheckedRecord();
   const uint8_t password[PASSWORD_SIZE] = {};
   int error = 0;
-  EXPECT_EQ(-1, WritePrinterSettings(2, &record, password, &error));
-  EXPECT_EQ(EINVAL, error);
+  int socketError = 0;
+  EXPECT_EQ(-1, WritePrinterSettings(2, &record, password, &error, &socketError));
+  EXPECT_EQ(SET_ERR_SOCKET, error);
+  EXPECT_EQ(SOCKET_ERR_INVALID_ARGUMENT, socketError);
 }
 
 }  // namespace

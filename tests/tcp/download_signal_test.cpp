@@ -18,7 +18,7 @@ TEST(WaitForDownloadReply, WaitsThroughTimeOutsAndSignalsForTheFirstReply) {
   LoopbackPeer peer([](SocketHandle connection) {
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     const DownloadReply reply = BuildDownloadReply(REPLY_ACK, 4);
-    EXPECT_EQ(32, SendStream(connection, reply.data(), reply.size()));
+    EXPECT_EQ(32, SendStream(connection, reply.data(), reply.size()).count);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // then close our side
   });
   CTcpLink link;
@@ -26,7 +26,7 @@ TEST(WaitForDownloadReply, WaitsThroughTimeOutsAndSignalsForTheFirstReply) {
   uint8_t buffer[256];
   const SignalStorm storm;
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(32, WaitForDownloadReply(&link, buffer, sizeof buffer));
+  EXPECT_EQ(32, WaitForDownloadReply(&link, buffer, sizeof buffer).count);
   EXPECT_GE(SecondsSince(start), 0.35);
   uint8_t status = 0;
   EXPECT_TRUE(IsDownloadReply(buffer, 32, &status));

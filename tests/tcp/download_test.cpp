@@ -317,18 +317,20 @@ void ServeScripted(SocketHandle connection, const std::vector<uint8_t>& ready,
   uint8_t buffer[65536];
   size_t header = 0;
   while (header < DOWNLOAD_HEADER_SIZE) {
-    const long got = ReceiveStream(connection, buffer, DOWNLOAD_HEADER_SIZE - header);
+    const long got = ReceiveStream(connection, buffer, DOWNLOAD_HEADER_SIZE - header).count;
     if (got <= 0) return;
     header += static_cast<size_t>(got);
   }
-  ASSERT_EQ(static_cast<long>(ready.size()), SendStream(connection, ready.data(), ready.size()));
+  ASSERT_EQ(static_cast<long>(ready.size()),
+            SendStream(connection, ready.data(), ready.size()).count);
   ASSERT_EQ(std::future_status::ready, readyTaken.wait_for(std::chrono::seconds(15)));
   long got = 0;
-  while (*received < bodyBytes && (got = ReceiveStream(connection, buffer, sizeof buffer)) > 0) {
+  while (*received < bodyBytes &&
+         (got = ReceiveStream(connection, buffer, sizeof buffer).count) > 0) {
     *received += static_cast<size_t>(got);
   }
-  ASSERT_EQ(32, SendStream(connection, final.data(), final.size()));
-  while ((got = ReceiveStream(connection, buffer, sizeof buffer)) > 0) {
+  ASSERT_EQ(32, SendStream(connection, final.data(), final.size()).count);
+  while ((got = ReceiveStream(connection, buffer, sizeof buffer).count) > 0) {
     *received += static_cast<size_t>(got);
   }
 }
@@ -426,7 +428,7 @@ TEST(SendFileBody, ReturnsOnceThePrinterHasTakenTheWholeBody) {
     // A printer that takes the body slowly, a block at a time.
     std::vector<uint8_t> buffer(64 * 1024);
     for (long got; read < body.size() &&
-                   (got = ReceiveStream(connection, buffer.data(), buffer.size())) > 0;) {
+                   (got = ReceiveStream(connection, buffer.data(), buffer.size()).count) > 0;) {
       read += static_cast<size_t>(got);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -459,7 +461,9 @@ TEST(WaitForDownloadReply, PausesFiftyTimesAfterThePrinterClosedItsSide) {
   uint8_t buffer[256];
   std::memset(buffer, 0xEE, sizeof buffer);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(0, WaitForDownloadReply(&link, buffer, sizeof buffer));
+  const IoResult got = WaitForDownloadReply(&link, buffer, sizeof buffer);
+  EXPECT_TRUE(got.Ok());
+  EXPECT_EQ(0, got.count);
   const double waited = SecondsSince(start);
   EXPECT_GE(waited, 4.9);  // 50 pauses of 100 ms, 51 receives
   EXPECT_LT(waited, 8.0);

@@ -29,7 +29,7 @@ LoopbackPeer::LoopbackPeer(std::function<void(SocketHandle)> serve, uint16_t por
   m_thread = std::thread([this, serve = std::move(serve)] {
     // Polls, so that a peer whose test never connects ends when the test does.
     while (!m_bStop.load()) {
-      if (WaitReadable(m_listener, ACCEPT_POLL_MS) != 1) continue;
+      if (WaitReadable(m_listener, ACCEPT_POLL_MS).count != 1) continue;
       const SocketHandle connection = AcceptConnection(m_listener);
       if (connection == INVALID_SOCKET_HANDLE) return;
       serve(connection);
@@ -55,7 +55,7 @@ ClosedLoopbackPort::~ClosedLoopbackPort() { CloseSocket(m_socket); }
 UnansweredLoopbackPort::UnansweredLoopbackPort()
     : m_listener(ListenTcp(LOOPBACK_ADDRESS, 0, &m_nPort, 0)), m_queued(CreateTcpSocket()) {
   EXPECT_NE(INVALID_SOCKET_HANDLE, m_listener);
-  EXPECT_EQ(0, ConnectIpv4(m_queued, LOOPBACK_ADDRESS, m_nPort));
+  EXPECT_TRUE(ConnectIpv4(m_queued, LOOPBACK_ADDRESS, m_nPort).Ok());
 }
 
 UnansweredLoopbackPort::~UnansweredLoopbackPort() {

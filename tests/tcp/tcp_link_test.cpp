@@ -84,9 +84,9 @@ TEST(CTcpLink, ANewConnectClosesTheOldSocketAndReleasesItsStartup) {
   ASSERT_EQ(TCP_OK, link.ConnectWithTimeout("127.0.0.1", port));
   EXPECT_EQ(descriptors, OpenDescriptors());
   EXPECT_EQ(startups + 1, HeldSocketStartups());  // one connect's start-up, not two
-  EXPECT_EQ(0, link.CloseLink());
+  EXPECT_TRUE(link.CloseLink().Ok());
   EXPECT_EQ(startups, HeldSocketStartups());
-  EXPECT_EQ(-1, link.CloseLink());  // nothing left to close
+  EXPECT_FALSE(link.CloseLink().Ok());  // nothing left to close
   EXPECT_EQ(startups, HeldSocketStartups());
   CloseSocket(listener);
 }
@@ -95,28 +95,30 @@ TEST(CTcpLink, SendsAndReceivesWithAShortReceiveTimeOut) {
   std::string received;
   LoopbackPeer peer([&](SocketHandle connection) {
     uint8_t buffer[64];
-    const long got = ReceiveStream(connection, buffer, sizeof buffer);
+    const long got = ReceiveStream(connection, buffer, sizeof buffer).count;
     if (got > 0) received.assign(reinterpret_cast<char*>(buffer), static_cast<size_t>(got));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // then close our side
   });
   CTcpLink link;
   ASSERT_EQ(TCP_OK, link.ConnectWithTimeout("127.0.0.1", peer.Port()));
   const uint8_t hello[] = {'h', 'e', 'l', 'l', 'o'};
-  EXPECT_EQ(5, link.SendBytes(hello, sizeof hello));
+  EXPECT_EQ(5, link.SendBytes(hello, sizeof hello).count);
 
   uint8_t buffer[32];
   auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(-1, link.ReceiveBytes(buffer, sizeof buffer));  // nothing within 100 ms
+  EXPECT_FALSE(link.ReceiveBytes(buffer, sizeof buffer).Ok());  // nothing within 100 ms
   const double waited = SecondsSince(start);
   EXPECT_GE(waited, 0.08);
   EXPECT_LT(waited, 0.6);  // generous: a loaded machine may wake the thread late
 
-  long got = -1;
-  for (int tries = 0; tries < 20 && got != 0; ++tries)
-    got = link.ReceiveBytes(buffer, sizeof buffer);
-  EXPECT_EQ(0, got);  // the peer closed its side
+  bool closed = false;
+  for (int tries = 0; tries < 20 && !closed; ++tries) {
+    const IoResult got = link.ReceiveBytes(buffer, sizeof buffer);
+    closed = got.Ok() && got.count == 0;
+  }
+  EXPECT_TRUE(closed);  // the peer closed its side
   EXPECT_EQ("hello", received);
-  EXPECT_EQ(0, link.CloseLink());
+  EXPECT_TRUE(link.CloseLink().Ok());
   EXPECT_FALSE(link.IsOpen());
 }
 
