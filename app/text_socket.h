@@ -55,7 +55,7 @@ class CBroadcastSocket : public QObject {
   // buffer that holds a burst of ANSWER_BURST replies (as much of it as the system grants)
   // and the arrival interface of each datagram reported, non-blocking, watched for
   // readable datagrams. Returns 0, or the socket error, with no socket held.
-  int Create(uint16_t port);
+  [[nodiscard]] int Create(uint16_t port);
   // The socket handle, or INVALID_SOCKET_HANDLE once closed.
   SocketHandle Handle() const;
   // Closes the socket; the object stays, and every later send fails.
