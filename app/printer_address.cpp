@@ -15,9 +15,7 @@ bool CConfigDlg::ReadPrinterAddress(const CIpAddressField* field, std::string* a
   }
   uint32_t value = 0;
   field->GetAddress(&value);  // an empty part reads as 0
-  char text[16];
-  FormatIpv4(HostToNetwork32(value), text);
-  *address = text;
+  *address = FormatIpv4(HostToNetwork32(value));
   return true;
 }
 

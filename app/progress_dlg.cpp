@@ -34,6 +34,8 @@ CProgressDlg::CProgressDlg(QWidget* parent)
 CProgressDlg::~CProgressDlg() { EndBusyCursor(); }
 
 bool CProgressDlg::SetMode(int mode) {
+  const bool known = mode == MODE_SEARCHING || mode == MODE_SAVING || mode == MODE_FIRMWARE_DONE;
+  if (!known || m_bInitialised) return false;
   m_nMode = mode;
   return true;
 }

@@ -25,8 +25,9 @@ class CProgressDlg : public QDialog {
   explicit CProgressDlg(QWidget* parent = nullptr);
   ~CProgressDlg() override;
 
-  // Must be called before the window is first shown.
-  bool SetMode(int mode);
+  // Sets what the dialog shows and watches (MODE_*). Must be called before the window is
+  // first shown: false, changing nothing, once it has been shown or for an unknown mode.
+  [[nodiscard]] bool SetMode(int mode);
   // Shows the dialog modeless (searches): it ends itself and is released afterwards.
   void ShowModeless();
 

@@ -21,4 +21,4 @@ using RowMap = std::vector<RowEntry>;
 // Removes text entry `row`, whose reply text leaves the reply store with it: the later
 // entries move up one place, and every text entry that pointed behind the removed text
 // points one place nearer. Returns false, changing nothing, when `row` is not a text entry.
-bool RemoveTextRowEntry(RowMap* map, size_t row);
+[[nodiscard]] bool RemoveTextRowEntry(RowMap* map, size_t row);

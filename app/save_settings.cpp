@@ -144,6 +144,5 @@ void CConfigDlg::ShowRecordAddresses(const PrinterInfo& record) {
 
 void CConfigDlg::RunModalStatus(int mode) {
   CProgressDlg status(this);
-  status.SetMode(mode);
-  status.exec();
+  if (status.SetMode(mode)) status.exec();
 }

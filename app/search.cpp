@@ -10,6 +10,7 @@
 #include "app/status_words.h"
 #include "app/texts.h"
 #include "common/clock.h"
+#include "common/ipv4_text.h"
 #include "common/mac_text.h"
 #include "controls/icon_resources.h"
 #include "protocol/discovery.h"
@@ -94,10 +95,9 @@ void CConfigDlg::AppendResultRow(const QString& text, const RowEntry& entry) {
   const QSignalBlocker blocker(m_listResults);
   auto* item = new QListWidgetItem(text);
   if (const NetInterface* via = m_scope.Find(entry.interfaceIndex)) {
-    char address[16];
-    FormatIpv4(via->address, address);
     const QString where = TextFor(TEXT_ROW_INTERFACE, m_nCodePage)
-                              .arg(QString::fromStdString(via->name), QLatin1String(address));
+                              .arg(QString::fromStdString(via->name),
+                                   QString::fromStdString(FormatIpv4(via->address)));
     item->setToolTip(where);
     item->setData(Qt::AccessibleDescriptionRole, where);
   }

@@ -204,13 +204,13 @@ void CConfigDlg::OnTextSetAck() {
   const std::string rowMac =
       DecodeTextInfo(m_listReplies->item(stored)->text().toLatin1().toStdString()).macText;
   if (savedMac.empty() || savedMac != rowMac) return;
+  if (!RemoveTextRowEntry(&m_rowMap, static_cast<size_t>(row))) return;
 
   delete m_listReplies->takeItem(stored);
   {
     const QSignalBlocker blocker(m_listResults);
     delete m_listResults->takeItem(row);
   }
-  RemoveTextRowEntry(&m_rowMap, static_cast<size_t>(row));
   --g_nAsyncRows;
   m_strSelEntry = m_strEntryText;
   m_listReplies->addItem(m_strSelEntry);

@@ -5,12 +5,13 @@
 #include <system_error>
 
 #include "cli/printer_rows.h"
+#include "common/ipv4_text.h"
 
 namespace {
 
 std::string ValuesJson(const PrinterValues& values) {
-  std::string json = "{\"ip\": \"" + Dotted(values.ip) + "\", \"mask\": \"" + Dotted(values.mask) +
-                     "\", \"gateway\": \"" + Dotted(values.gateway) +
+  std::string json = "{\"ip\": \"" + FormatIpv4(values.ip) + "\", \"mask\": \"" +
+                     FormatIpv4(values.mask) + "\", \"gateway\": \"" + FormatIpv4(values.gateway) +
                      "\", \"port\": " + std::to_string(values.port);
   if (values.dhcp) json += std::string(", \"dhcp\": ") + (*values.dhcp ? "true" : "false");
   return json + "}";

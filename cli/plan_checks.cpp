@@ -5,6 +5,7 @@
 #include "cli/printer_rows.h"
 #include "common/byte_reader.h"
 #include "common/host_address.h"
+#include "common/ipv4_text.h"
 #include "protocol/texts.h"
 
 namespace {
@@ -14,7 +15,7 @@ std::string LineText(int line) { return "line " + std::to_string(line); }
 // The address conflicts of one row whose ip cell names an address.
 void CheckAddress(const PlannedPrinter& row, const std::vector<PlannedPrinter>& planned,
                   const std::vector<KeptPrinter>& kept, std::vector<PlanFinding>* findings) {
-  const std::string address = Dotted(row.after.ip);
+  const std::string address = FormatIpv4(row.after.ip);
   for (const PlannedPrinter& other : planned) {
     if (&other == &row || other.after.ip != row.after.ip) continue;
     if (!other.ipGiven) {
@@ -49,15 +50,15 @@ std::string AddressRefusal(const PrinterValues& values) {
   const AddressRule rule =
       CheckHostAddress(NetworkToHost32(values.ip), NetworkToHost32(values.mask));
   if (rule == AddressRule::kUsable) return "";
-  return Dotted(values.ip) + " is not usable with mask " + Dotted(values.mask) + ": " +
+  return FormatIpv4(values.ip) + " is not usable with mask " + FormatIpv4(values.mask) + ": " +
          AddressRuleText(rule) + " (" + TEXT_WRONG_LOCAL_IP.english + ")";
 }
 
 std::string GatewayWarning(const PrinterValues& values) {
   const uint32_t mask = values.mask;
   if (values.gateway == 0 || (values.gateway & mask) == (values.ip & mask)) return "";
-  return "gateway " + Dotted(values.gateway) + " is outside the subnet of " + Dotted(values.ip) +
-         " with mask " + Dotted(mask);
+  return "gateway " + FormatIpv4(values.gateway) + " is outside the subnet of " +
+         FormatIpv4(values.ip) + " with mask " + FormatIpv4(mask);
 }
 
 std::vector<PlanFinding> CheckPlan(const std::vector<PlannedPrinter>& planned,

@@ -1,6 +1,7 @@
 #include "cli/plan_report.h"
 
 #include "cli/printer_rows.h"
+#include "common/ipv4_text.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ std::vector<FieldChange> ChangedFields(const PrinterValues& before, const Printe
                    {"gateway", before.gateway, after.gateway}};
   for (const auto& address : addresses) {
     if (address.before != address.after)
-      changes.push_back({address.field, Dotted(address.before), Dotted(address.after), true});
+      changes.push_back(
+          {address.field, FormatIpv4(address.before), FormatIpv4(address.after), true});
   }
   if (before.port != after.port)
     changes.push_back({"port", std::to_string(before.port), std::to_string(after.port), false});

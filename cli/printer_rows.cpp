@@ -5,12 +5,13 @@
 
 #include "cli/csv.h"
 #include "common/byte_reader.h"
+#include "common/ipv4_text.h"
 #include "common/mac_text.h"
 #include "common/socket_port.h"
 
 namespace {
 
-std::string DottedHost(uint32_t hostOrder) { return Dotted(HostToNetwork32(hostOrder)); }
+std::string DottedHost(uint32_t hostOrder) { return FormatIpv4(HostToNetwork32(hostOrder)); }
 
 // The version without its leading space: "2.05".
 std::string VersionText(const TextInfo& info) {
@@ -58,12 +59,6 @@ std::string JsonString(const std::string& text) {
   return "\"" + Escaped(text, "\"\\", "\\u%04x") + "\"";
 }
 
-std::string Dotted(uint32_t networkOrder) {
-  char text[16];
-  FormatIpv4(networkOrder, text);
-  return text;
-}
-
 void PrintPrinterTable(const FoundPrinters& found, std::ostream& out) {
   char heading[160];
   std::snprintf(heading, sizeof heading, "%-17s  %-15s  %-15s  %-15s  %-5s  %-9s  %s\n", "MAC",
@@ -71,8 +66,9 @@ void PrintPrinterTable(const FoundPrinters& found, std::ostream& out) {
   out << heading;
   for (const FoundConfig& config : found.configs) {
     const PrinterInfo& record = config.record;
-    PrintRow(out, FormatMac(record.mac), Dotted(record.ipAddress), Dotted(record.subnetMask),
-             Dotted(record.gateway), GetPrintPort(record), config.interfaceName, "config");
+    PrintRow(out, FormatMac(record.mac), FormatIpv4(record.ipAddress),
+             FormatIpv4(record.subnetMask), FormatIpv4(record.gateway), GetPrintPort(record),
+             config.interfaceName, "config");
   }
   for (const FoundText& text : found.texts) {
     const TextInfo info = DecodeTextInfo(text.reply);
@@ -89,8 +85,8 @@ void PrintPrinterJson(const FoundPrinters& found, std::ostream& out) {
   for (const FoundConfig& config : found.configs) {
     const PrinterInfo& record = config.record;
     out << separator << "  {\"family\": \"config\", \"mac\": \"" << FormatMac(record.mac)
-        << "\", \"ip\": \"" << Dotted(record.ipAddress) << "\", \"mask\": \""
-        << Dotted(record.subnetMask) << "\", \"gateway\": \"" << Dotted(record.gateway)
+        << "\", \"ip\": \"" << FormatIpv4(record.ipAddress) << "\", \"mask\": \""
+        << FormatIpv4(record.subnetMask) << "\", \"gateway\": \"" << FormatIpv4(record.gateway)
         << "\", \"port\": " << GetPrintPort(record) << ", \"model\": " << record.modelCode
         << ", \"interface\": " << JsonInterface(config.interfaceName) << "}";
     separator = ",\n";
@@ -114,8 +110,8 @@ void PrintPrinterCsv(const FoundPrinters& found, std::ostream& out) {
       {"family", "mac", "ip", "mask", "gateway", "port", "model", "dhcp", "firmware", "interface"});
   for (const FoundConfig& config : found.configs) {
     const PrinterInfo& record = config.record;
-    out << CsvRecord({"config", FormatMac(record.mac), Dotted(record.ipAddress),
-                      Dotted(record.subnetMask), Dotted(record.gateway),
+    out << CsvRecord({"config", FormatMac(record.mac), FormatIpv4(record.ipAddress),
+                      FormatIpv4(record.subnetMask), FormatIpv4(record.gateway),
                       std::to_string(GetPrintPort(record)), std::to_string(record.modelCode), "",
                       "", config.interfaceName});
   }

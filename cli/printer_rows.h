@@ -30,5 +30,3 @@ void PrintPrinterCsv(const FoundPrinters& found, std::ostream& out);
 
 // A JSON string with its quotes, in plain ASCII (other bytes read as Latin-1).
 std::string JsonString(const std::string& text);
-// Dotted text of an address in network order.
-std::string Dotted(uint32_t networkOrder);

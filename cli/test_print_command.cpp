@@ -5,6 +5,7 @@
 #include "cli/option_parser.h"
 #include "cli/search_command.h"
 #include "common/byte_reader.h"
+#include "common/ipv4_text.h"
 #include "common/mac_text.h"
 #include "common/socket_port.h"
 #include "protocol/settings_edit.h"
@@ -68,10 +69,9 @@ int RunTestPrint(const std::vector<std::string>& args, std::ostream& out, std::o
     err << TEXT_CANNOT_FIND_MAC.english << "\n";
     return EXIT_FAILED;
   }
-  char address[16];
-  FormatIpv4(HostToNetwork32(values.ipAddress), address);
+  const std::string address = FormatIpv4(HostToNetwork32(values.ipAddress));
   CTcpLink link;
-  const int connected = link.ConnectWithTimeout(address, static_cast<int>(values.port));
+  const int connected = link.ConnectWithTimeout(address.c_str(), static_cast<int>(values.port));
   if (connected != TCP_OK) {
     // A refused connect shares the window's time-out code; here it says what happened.
     err << (link.ConnectRefused() ? "netvora-cli: the printer refused the connection"

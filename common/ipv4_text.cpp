@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-void FormatIpv4(uint32_t address, char text[16]) {
+std::string FormatIpv4(uint32_t address) {
   const auto* b = reinterpret_cast<const uint8_t*>(&address);
-  std::snprintf(text, 16, "%u.%u.%u.%u", b[0], b[1], b[2], b[3]);
+  char text[sizeof "255.255.255.255"];
+  std::snprintf(text, sizeof text, "%u.%u.%u.%u", b[0], b[1], b[2], b[3]);
+  return text;
 }
 
 bool ParseIpv4(const char* text, uint32_t* address) {

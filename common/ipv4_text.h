@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Dotted text of an address in network byte order ("198.51.100.2").
-void FormatIpv4(uint32_t address, char text[16]);
+[[nodiscard]] std::string FormatIpv4(uint32_t address);
 // Parses dotted text into network byte order; false unless it is four decimal numbers, each
 // at most 255.
 [[nodiscard]] bool ParseIpv4(const char* text, uint32_t* address);

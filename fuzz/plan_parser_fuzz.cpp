@@ -10,6 +10,7 @@
 #include "cli/csv.h"
 #include "cli/plan.h"
 #include "cli/printer_rows.h"
+#include "common/ipv4_text.h"
 #include "common/mac_text.h"
 
 namespace {
@@ -19,7 +20,7 @@ void Check(bool condition) {
 }
 
 std::string AddressCell(const std::optional<uint32_t>& address) {
-  return address ? Dotted(*address) : "";
+  return address ? FormatIpv4(*address) : "";
 }
 
 // The rows written out as a plan with every column.

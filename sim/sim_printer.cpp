@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/ipv4_text.h"
 #include "common/mac_text.h"
 #include "common/socket_port.h"
 #include "protocol/elements.h"
@@ -34,12 +35,7 @@ SimPrinter MakeSimPrinter(const SimPrinterSettings& settings) {
 }
 
 std::string DescribePrinter(const PrinterInfo& record) {
-  char ip[16], mask[16], gateway[16];
-  FormatIpv4(record.ipAddress, ip);
-  FormatIpv4(record.subnetMask, mask);
-  FormatIpv4(record.gateway, gateway);
-  char text[96];
-  std::snprintf(text, sizeof text, " ip=%s mask=%s gateway=%s port=%u", ip, mask, gateway,
-                GetPrintPort(record));
-  return FormatMac(record.mac) + text;
+  return FormatMac(record.mac) + " ip=" + FormatIpv4(record.ipAddress) +
+         " mask=" + FormatIpv4(record.subnetMask) + " gateway=" + FormatIpv4(record.gateway) +
+         " port=" + std::to_string(GetPrintPort(record));
 }

@@ -1,5 +1,6 @@
 #include "textproto/text_message.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -73,11 +74,32 @@ bool HasCheckDigits(const uint8_t* data, size_t length, bool upperCase) {
   return message.compare(0, 8, CheckDigits(message, upperCase)) == 0;
 }
 
+uint8_t Nibble(uint8_t digit) {
+  if (digit >= '0' && digit <= '9') return static_cast<uint8_t>(digit - '0');
+  if (digit >= 'A' && digit <= 'F') return static_cast<uint8_t>(digit - 'A' + 10);
+  if (digit >= 'a' && digit <= 'f') return static_cast<uint8_t>(digit - 'a' + 10);
+  return 0;
+}
+
+// The N bytes that the 2 * N hexadecimal digits at `position` of a whole message stand
+// for, the first digit of each pair giving the high four bits; a character that is no
+// hexadecimal digit counts as 0. All zero for a field that does not lie inside the message.
+template <size_t N>
+std::array<uint8_t, N> HexField(const char* message, size_t position) {
+  std::array<uint8_t, N> bytes{};
+  ByteReader digits(reinterpret_cast<const uint8_t*>(message), TEXT_MESSAGE_SIZE);
+  if (!digits.Skip(position)) return {};
+  for (uint8_t& byte : bytes) {
+    uint8_t high = 0;
+    uint8_t low = 0;
+    if (!digits.ReadU8(&high) || !digits.ReadU8(&low)) return {};
+    byte = static_cast<uint8_t>((Nibble(high) << 4) | Nibble(low));
+  }
+  return bytes;
+}
+
 uint32_t DecodeAddress(const char* message, size_t position) {
-  uint8_t bytes[4];
-  HexToBytes(message + position, bytes, 8);
-  return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) |
-         bytes[3];
+  return LoadBe32(HexField<4>(message, position).data());
 }
 
 bool IsHexDigit(char c) {
@@ -90,18 +112,6 @@ bool AtLeast(char c, char digit) {
 }
 
 }  // namespace
-
-void HexToBytes(const char* text, uint8_t* out, size_t n) {
-  const auto nibble = [](char c) -> uint8_t {
-    if (c >= '0' && c <= '9') return static_cast<uint8_t>(c - '0');
-    if (c >= 'A' && c <= 'F') return static_cast<uint8_t>(c - 'A' + 10);
-    if (c >= 'a' && c <= 'f') return static_cast<uint8_t>(c - 'a' + 10);
-    return 0;
-  };
-  for (size_t i = 0; i + 1 < n; i += 2) {
-    out[i / 2] = static_cast<uint8_t>((nibble(text[i]) << 4) | nibble(text[i + 1]));
-  }
-}
 
 std::string BuildTextSearch(unsigned seed) {
   std::string message = FillerMessage(seed);
@@ -185,9 +195,7 @@ TextInfo DecodeTextInfo(const std::string& reply) {
   info.ipAddress = DecodeAddress(m, TXT_POS_IP);
   info.subnetMask = DecodeAddress(m, TXT_POS_MASK);
   info.gateway = DecodeAddress(m, TXT_POS_GATEWAY);
-  uint8_t port[2];
-  HexToBytes(m + TXT_POS_PORT, port, 4);
-  info.port = static_cast<uint16_t>(port[0] | (port[1] << 8));
+  info.port = LoadLe16(HexField<2>(m, TXT_POS_PORT).data());  // low byte's digits first
   info.dhcp = m[TXT_POS_DHCP] == '1';
   const char* v = m + TXT_POS_VERSION;
   info.hasVersion = v[0] == ' ' && v[5] == '0';
@@ -205,8 +213,7 @@ TextSettings DecodeTextSet(const std::string& request) {
   settings.ipAddress = DecodeAddress(m, TXT_POS_IP);
   settings.subnetMask = DecodeAddress(m, TXT_POS_MASK);
   settings.gateway = DecodeAddress(m, TXT_POS_GATEWAY);
-  uint8_t port[2];
-  HexToBytes(m + TXT_POS_PORT, port, 4);
+  const std::array<uint8_t, 2> port = HexField<2>(m, TXT_POS_PORT);
   settings.port = static_cast<uint16_t>((port[0] << 8) | port[1]);
   settings.dhcp = m[TXT_POS_DHCP] == '1';
   return settings;

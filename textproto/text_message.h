@@ -61,10 +61,6 @@ struct TextInfo {
   bool dhcpSupported;   // firmware 2.05 or later, digit by digit
 };
 
-// Decodes n characters (n even) into n / 2 bytes, the first of each pair giving the high
-// four bits; a character that is not a hexadecimal digit counts as 0.
-void HexToBytes(const char* text, uint8_t* out, size_t n);
-
 // Requests: lower-case check digits.
 std::string BuildTextSearch(unsigned seed);
 std::string BuildTextSearchMac(const std::string& macDigits, unsigned seed);

@@ -126,7 +126,7 @@ void ProgressDlgTest::saveConfirmedOnTheFirstTick() {
   if (!UseLanguage("ko_KR.UTF-8")) QSKIP("This process runs in another language.");
   CProgressDlg dialog;
   dialog.SetClock(TestClock);
-  dialog.SetMode(MODE_SAVING);
+  QVERIFY(dialog.SetMode(MODE_SAVING));
   dialog.show();
   QCOMPARE(dialog.StatusText(), QStringLiteral("프린터에 설정 값을 저장 중입니다..."));
   g_bSaveDone = 1;
@@ -143,7 +143,7 @@ void ProgressDlgTest::saveConfirmedOnTheFirstTick() {
 void ProgressDlgTest::saveTimesOutOnTheSeventhTick() {
   CProgressDlg dialog;
   dialog.SetClock(TestClock);
-  dialog.SetMode(MODE_SAVING);
+  QVERIFY(dialog.SetMode(MODE_SAVING));
   dialog.show();
   QTRY_COMPARE_WITH_TIMEOUT(dialog.Ticks(), 6, 6 * TICK_WAIT_MS);
   QCOMPARE(dialog.StatusText(), QStringLiteral("Now saving...."));
@@ -159,8 +159,11 @@ void ProgressDlgTest::saveTimesOutOnTheSeventhTick() {
 
 void ProgressDlgTest::firmwareDoneShowsAtOnceWithoutTimer() {
   CProgressDlg dialog;
-  dialog.SetMode(MODE_FIRMWARE_DONE);
+  QVERIFY(!dialog.SetMode(2));  // no such mode
+  QVERIFY(dialog.SetMode(MODE_FIRMWARE_DONE));
   dialog.show();
+  // The mode is read when the window is first shown: a later one is refused.
+  QVERIFY(!dialog.SetMode(MODE_SAVING));
   QVERIFY(!dialog.TimerRunning());
   QVERIFY(!dialog.OkButton()->isHidden());
   QCOMPARE(

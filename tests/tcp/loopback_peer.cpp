@@ -18,9 +18,7 @@ SocketHandle ListenLoopback(uint16_t port, uint16_t* boundPort, uint32_t address
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     listener = ListenTcp(address, port, boundPort);
   }
-  char text[16];
-  FormatIpv4(address, text);
-  EXPECT_NE(INVALID_SOCKET_HANDLE, listener) << text << ":" << port << " stays busy";
+  EXPECT_NE(INVALID_SOCKET_HANDLE, listener) << FormatIpv4(address) << ":" << port << " stays busy";
   return listener;
 }
 
