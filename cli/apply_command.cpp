@@ -14,9 +14,11 @@
 #include "cli/plan.h"
 #include "cli/plan_checks.h"
 #include "cli/plan_report.h"
-#include "cli/printer_write.h"
+#include "cli/scope_options.h"
 #include "cli/search_command.h"
+#include "cli/write_report.h"
 #include "common/mac_text.h"
+#include "engine/settings_write.h"
 
 namespace {
 
@@ -38,14 +40,13 @@ constexpr const char* APPLY_HELP =
 // A plan row with the printer the search found for it (none when not found).
 struct Target {
   const PlanRow* row;
-  const FoundConfig* config;
-  const FoundText* text;
+  const FoundPrinter* printer;
   PrinterValues before;
   PrinterValues after;
 
-  bool Found() const { return config != nullptr || text != nullptr; }
+  bool Found() const { return printer != nullptr; }
   bool Changes() const { return Found() && !(after == before); }
-  const char* Family() const { return config ? "config" : text ? "text" : ""; }
+  const char* Family() const { return printer ? FamilyName(printer->family) : ""; }
 };
 
 bool ReadPlanFile(const std::string& path, std::string* text, std::string* error) {
@@ -71,12 +72,9 @@ bool ReadPlanFile(const std::string& path, std::string* text, std::string* error
 }
 
 Target Match(const PlanRow& row, const FoundPrinters& found) {
-  Target target{&row, FindConfig(found, row.change.mac), nullptr, {}, {}};
-  if (target.config != nullptr) {
-    target.before = ValuesOf(target.config->record);
-  } else if ((target.text = FindText(found, row.change.mac)) != nullptr) {
-    target.before = ValuesOf(DecodeTextInfo(target.text->reply));
-  }
+  const long at = found.Find(row.change.mac);
+  Target target{&row, at < 0 ? nullptr : &found.Row(static_cast<size_t>(at)), {}, {}};
+  if (target.printer != nullptr) target.before = target.printer->Values();
   target.after = row.change.AppliedTo(target.before);
   return target;
 }
@@ -90,15 +88,10 @@ std::vector<KeptPrinter> KeptPrinters(const FoundPrinters& found,
     });
   };
   std::vector<KeptPrinter> kept;
-  for (const FoundConfig& config : found.configs) {
-    if (!planned(config.record.mac))
-      kept.push_back({FormatMac(config.record.mac), config.record.ipAddress});
-  }
-  for (const FoundText& text : found.texts) {
-    const TextInfo info = DecodeTextInfo(text.reply);
+  for (const FoundPrinter& printer : found.Rows()) {
+    const std::string macText = printer.MacText();
     uint8_t mac[6];
-    if (!ParseMac(info.macText, mac) || !planned(mac))
-      kept.push_back({info.macText, ValuesOf(info).ip});
+    if (!ParseMac(macText, mac) || !planned(mac)) kept.push_back({macText, printer.Values().ip});
   }
   return kept;
 }
@@ -108,7 +101,7 @@ std::vector<PlannedPrinter> PlannedPrinters(const std::vector<Target>& targets) 
   for (const Target& target : targets) {
     if (!target.Found()) continue;
     const SettingsChange& change = target.row->change;
-    planned.push_back({target.row->line, FormatMac(change.mac), target.text != nullptr,
+    planned.push_back({target.row->line, FormatMac(change.mac), target.printer->IsText(),
                        target.before, target.after, change.ip.has_value(), change.dhcp.has_value(),
                        change.password.has_value()});
   }
@@ -117,34 +110,26 @@ std::vector<PlannedPrinter> PlannedPrinters(const std::vector<Target>& targets) 
 
 // Whether the printer, as a later search found it, holds every value the row gives.
 bool Verified(const Target& target, const FoundPrinters& found, std::string* detail) {
-  const PlanRow& row = *target.row;
-  std::optional<PrinterValues> now;
-  if (target.config != nullptr) {
-    if (const FoundConfig* config = FindConfig(found, row.change.mac))
-      now = ValuesOf(config->record);
-  } else if (const FoundText* text = FindText(found, row.change.mac)) {
-    now = ValuesOf(DecodeTextInfo(text->reply));
-  }
-  if (!now) {
+  const long at = found.Find(target.row->change.mac);
+  if (at < 0 || found.Row(static_cast<size_t>(at)).family != target.printer->family) {
     *detail = "not found again";
     return false;
   }
-  const std::vector<FieldChange> differences = ChangedFields(target.after, *now);
-  if (differences.empty()) return true;
+  const PrinterValues now = found.Row(static_cast<size_t>(at)).Values();
+  if (DescribeDifferences(target.after, now).empty()) return true;
   *detail = "the printer now has";
-  for (const FieldChange& difference : differences)
+  for (const ValueChange& difference : ChangedValues(target.after, now))
     *detail += " " + difference.field + " " + difference.after;
   return false;
 }
 
 // The change log's outcome of a row's write, as the search after the writes verified it:
 // "stored" only when the printer showed every planned value.
-std::string LoggedOutcome(const WriteResult& result, const RowReport& report,
-                          const std::string& detail) {
+std::string LoggedRowOutcome(const Outcome& outcome, const RowReport& report,
+                             const std::string& detail) {
   if (report.outcome == ROW_CHANGED) return "stored";
-  if (result.outcome == WriteOutcome::kRefused || result.outcome == WriteOutcome::kNoAnswer) {
-    return OutcomeWord(result);
-  }
+  if (outcome.kind == OutcomeKind::kRefused || outcome.kind == OutcomeKind::kNoAnswer)
+    return LoggedOutcome(outcome);
   return "not stored: " + detail;
 }
 
@@ -228,7 +213,7 @@ int RunApply(const std::vector<std::string>& args, std::ostream& out, std::ostre
                      {},
                      ""};
     if (target.Found()) {
-      report.changes = ChangedFields(target.before, target.after);
+      report.changes = ChangedValues(target.before, target.after);
       report.outcome = !target.Changes() ? ROW_UNCHANGED : dryRun ? ROW_WOULD_CHANGE : ROW_CHANGED;
     }
     reports.push_back(report);
@@ -241,32 +226,32 @@ int RunApply(const std::vector<std::string>& args, std::ostream& out, std::ostre
   // Writes, then one search for every verification, then the change log's lines.
   bool sent = false;
   bool localFailure = false;
-  std::vector<std::optional<WriteResult>> results(targets.size());
+  std::vector<std::optional<Outcome>> outcomes(targets.size());
   for (size_t i = 0; i < targets.size(); ++i) {
     const Target& target = targets[i];
     if (!target.Changes()) continue;
-    results[i] = target.config ? WriteConfigPrinter(scope, *target.config, target.after,
-                                                    target.row->change.password, "apply")
-                               : WriteTextPrinter(scope, *target.text, target.after, "apply");
-    const WriteResult& result = *results[i];
+    outcomes[i] =
+        WriteSettings(scope, *target.printer, {target.after, target.row->change.password});
+    const Outcome& outcome = *outcomes[i];
     RowReport& report = reports[i];
     // What a printer kept, the search after the writes tells.
-    if (result.outcome != WriteOutcome::kKept) report.detail = Joined(result.messages);
-    switch (result.outcome) {
-      case WriteOutcome::kStored:
-      case WriteOutcome::kKept:
-      case WriteOutcome::kNoAnswer:
+    if (outcome.kind != OutcomeKind::kKept)
+      report.detail = Joined(WriteMessages(outcome, target.printer->family, "apply"));
+    switch (outcome.kind) {
+      case OutcomeKind::kStored:
+      case OutcomeKind::kKept:
+      case OutcomeKind::kNoAnswer:
         sent = true;  // an answer may be lost or wrong while the printer stored the settings
         break;
-      case WriteOutcome::kRefused:
+      case OutcomeKind::kRefused:
         sent = true;
         report.outcome = ROW_REFUSED;
         break;
-      case WriteOutcome::kFailed:
+      case OutcomeKind::kFailed:
         localFailure = true;
         report.outcome = ROW_NOT_WRITTEN;
         break;
-      case WriteOutcome::kRejected:
+      case OutcomeKind::kRejected:
         report.outcome = ROW_NOT_WRITTEN;
         break;
     }
@@ -275,7 +260,6 @@ int RunApply(const std::vector<std::string>& args, std::ostream& out, std::ostre
   if (sent && !SearchAllPrinters(scope, nullptr, &after, err)) localFailure = true;
   bool allGood = true;
   bool allLogged = true;
-  const WriteLog writeLog{"apply", &log};
   for (size_t i = 0; i < targets.size(); ++i) {
     RowReport& report = reports[i];
     const bool verifiable = report.outcome == ROW_CHANGED || report.outcome == ROW_UNCHANGED;
@@ -286,9 +270,10 @@ int RunApply(const std::vector<std::string>& args, std::ostream& out, std::ostre
     } else if (report.outcome == ROW_CHANGED) {
       report.detail.clear();  // a lost or wrong answer that the search made good
     }
-    if (results[i] && results[i]->sent) {
-      allLogged =
-          LogWrite(writeLog, *results[i], LoggedOutcome(*results[i], report, detail)) && allLogged;
+    if (outcomes[i] && WentOut(*outcomes[i])) {
+      const ChangeRecord change = ChangeOf("apply", *targets[i].printer, targets[i].after,
+                                           LoggedRowOutcome(*outcomes[i], report, detail));
+      allLogged = log.Append(change) && allLogged;
     }
     allGood = allGood && (report.outcome == ROW_CHANGED || report.outcome == ROW_UNCHANGED);
     Print(report, json, out);

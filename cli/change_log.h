@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "cli/found_printers.h"
+#include "engine/printer_values.h"
 
 struct ChangeRecord {
   std::string verb;      // "set" or "apply"

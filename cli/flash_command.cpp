@@ -14,7 +14,7 @@
 #include "cli/option_parser.h"
 #include "common/clock.h"
 #include "common/socket_port.h"
-#include "tcp/firmware_download.h"
+#include "engine/firmware.h"
 #include "tcp/texts.h"
 
 namespace {
@@ -87,70 +87,50 @@ class Reporter {
   bool m_bPrefixed;
 };
 
-// A body that did not go out whole: the printer cannot have the image the header announced.
-std::string IncompleteBodyText(const DownloadResult& result) {
-  if (result.bodyStalled) {
-    return "netvora-cli: the printer stopped taking the firmware file after " +
-           std::to_string(result.bodyBytesSent) + " bytes";
-  }
-  if (!result.readyReplyValid) {
-    return "netvora-cli: the printer acknowledged a download whose firmware file it never got";
-  }
-  return std::string("netvora-cli: the firmware file did not go out whole: ") +
-         (result.bodyBytesSent < 0
-              ? "none of it was sent (it could not be read again, or the connection failed)"
-              : "the printer took only " + std::to_string(result.bodyBytesSent) + " bytes of it");
-}
-
 // One printer's download with its lines; the outcome.
-DownloadOutcome Download(const std::string& address, const std::vector<uint8_t>& image,
-                         const std::string& path, unsigned seed, Reporter* report) {
-  CTcpLink link;
-  const DownloadResult result = RunFirmwareDownload(
-      &link, address, image, path, seed,
-      [&](DownloadStep step, long value) { report->Out(address, StepLine(step, value)); });
-  switch (result.outcome) {
-    case DownloadOutcome::kAccepted:
+Outcome Download(const std::string& address, const std::vector<uint8_t>& image,
+                 const std::string& path, unsigned seed, Reporter* report) {
+  const Outcome outcome = DownloadFirmware(
+      address, image, path, seed,
+      [&](DownloadStep step, long value) { report->Out(address, StepLine(step, value)); }, nullptr);
+  if (!outcome.detail.empty() && outcome.kind != OutcomeKind::kRejected)
+    report->Err(address, "netvora-cli: " + outcome.detail);
+  switch (outcome.kind) {
+    case OutcomeKind::kStored:
       report->Out(address, TEXT_DOWNLOAD_COMPLETED.english);
       break;
-    case DownloadOutcome::kRefused:
-      if (result.readyReplyValid && !result.bodyComplete) {
-        report->Err(address, IncompleteBodyText(result));
-      }
-      report->Err(address, TEXT_DOWNLOAD_REFUSED.english);
+    case OutcomeKind::kRefused:
+    case OutcomeKind::kFailed:
+      report->Err(address, outcome.code != 0 ? ConnectErrorText(outcome.code, false)
+                                             : TEXT_DOWNLOAD_REFUSED.english);
       break;
-    case DownloadOutcome::kIncomplete:
-      report->Err(address, IncompleteBodyText(result));
-      report->Err(address, TEXT_DOWNLOAD_REFUSED.english);
-      break;
-    case DownloadOutcome::kNoAnswer:
+    case OutcomeKind::kNoAnswer:
       report->Err(address, "netvora-cli: the printer did not confirm the download");
       break;
-    case DownloadOutcome::kNotConnected:
-      report->Err(address, ConnectErrorText(result.connectResult, false));
-      break;
-    case DownloadOutcome::kTooLarge:  // the image was checked when it was loaded
+    case OutcomeKind::kKept:
+    case OutcomeKind::kRejected:  // the image was checked when it was loaded
       break;
   }
-  return result.outcome;
+  return outcome;
 }
 
-const char* OutcomeText(DownloadOutcome outcome) {
-  switch (outcome) {
-    case DownloadOutcome::kAccepted:
+// The summary's word for a download's ending.
+const char* OutcomeText(const Outcome& outcome) {
+  if (outcome.code != 0) return "not connected";
+  switch (outcome.kind) {
+    case OutcomeKind::kStored:
       return "accepted";
-    case DownloadOutcome::kRefused:
+    case OutcomeKind::kRefused:
       return "refused";
-    case DownloadOutcome::kIncomplete:
+    case OutcomeKind::kFailed:
       return "incomplete";
-    case DownloadOutcome::kNoAnswer:
+    case OutcomeKind::kNoAnswer:
       return "no answer";
-    case DownloadOutcome::kNotConnected:
-      return "not connected";
-    case DownloadOutcome::kTooLarge:
-      return "too large";
+    case OutcomeKind::kKept:
+    case OutcomeKind::kRejected:
+      break;
   }
-  return "failed";
+  return "too large";
 }
 
 }  // namespace
@@ -206,7 +186,7 @@ int RunFlash(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
   const bool several = addresses.size() > 1;
   Reporter report(out, err, several);
-  std::vector<DownloadOutcome> outcomes(addresses.size(), DownloadOutcome::kNoAnswer);
+  std::vector<Outcome> outcomes(addresses.size());
   std::atomic<size_t> next{0};
   const unsigned seed = MillisecondClock();
   const auto work = [&] {
@@ -221,13 +201,13 @@ int RunFlash(const std::vector<std::string>& args, std::ostream& out, std::ostre
   work();
   for (std::thread& worker : workers) worker.join();
 
-  const size_t accepted =
-      static_cast<size_t>(std::count(outcomes.begin(), outcomes.end(), DownloadOutcome::kAccepted));
+  const size_t accepted = static_cast<size_t>(std::count_if(
+      outcomes.begin(), outcomes.end(), [](const Outcome& outcome) { return outcome.Stored(); }));
   if (several) {
     out << accepted << " of " << addresses.size() << " printers accepted the image";
     const char* separator = "; not accepted: ";
     for (size_t i = 0; i < addresses.size(); ++i) {
-      if (outcomes[i] == DownloadOutcome::kAccepted) continue;
+      if (outcomes[i].Stored()) continue;
       out << separator << addresses[i] << " (" << OutcomeText(outcomes[i]) << ")";
       separator = ", ";
     }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/found_printers.h"
+#include "engine/printer_values.h"
 
 // A plan row whose printer was found.
 struct PlannedPrinter {

@@ -59,66 +59,74 @@ std::string JsonString(const std::string& text) {
   return "\"" + Escaped(text, "\"\\", "\\u%04x") + "\"";
 }
 
-void PrintPrinterTable(const FoundPrinters& found, std::ostream& out) {
+void PrintPrinterTable(const std::vector<FoundPrinter>& rows, const SendScope& scope,
+                       std::ostream& out) {
   char heading[160];
   std::snprintf(heading, sizeof heading, "%-17s  %-15s  %-15s  %-15s  %-5s  %-9s  %s\n", "MAC",
                 "IP address", "Subnet mask", "Gateway", "Port", "Interface", "Family");
   out << heading;
-  for (const FoundConfig& config : found.configs) {
-    const PrinterInfo& record = config.record;
-    PrintRow(out, FormatMac(record.mac), FormatIpv4(record.ipAddress),
-             FormatIpv4(record.subnetMask), FormatIpv4(record.gateway), GetPrintPort(record),
-             config.interfaceName, "config");
-  }
-  for (const FoundText& text : found.texts) {
-    const TextInfo info = DecodeTextInfo(text.reply);
+  for (const FoundPrinter& printer : rows) {
+    const std::string interfaceName = scope.InterfaceName(printer.interfaceIndex);
+    if (!printer.IsText()) {
+      const PrinterInfo& record = printer.record;
+      PrintRow(out, FormatMac(record.mac), FormatIpv4(record.ipAddress),
+               FormatIpv4(record.subnetMask), FormatIpv4(record.gateway), GetPrintPort(record),
+               interfaceName, "config");
+      continue;
+    }
+    const TextInfo info = DecodeTextInfo(printer.reply);
     std::string family = std::string("text, DHCP ") + (info.dhcp ? "on" : "off");
     if (info.hasVersion) family += ", F/W " + TableText(VersionText(info));
     PrintRow(out, TableText(info.macText), DottedHost(info.ipAddress), DottedHost(info.subnetMask),
-             DottedHost(info.gateway), info.port, text.interfaceName, family);
+             DottedHost(info.gateway), info.port, interfaceName, family);
   }
 }
 
-void PrintPrinterJson(const FoundPrinters& found, std::ostream& out) {
+void PrintPrinterJson(const std::vector<FoundPrinter>& rows, const SendScope& scope,
+                      std::ostream& out) {
   const char* separator = "\n";
   out << "[";
-  for (const FoundConfig& config : found.configs) {
-    const PrinterInfo& record = config.record;
-    out << separator << "  {\"family\": \"config\", \"mac\": \"" << FormatMac(record.mac)
-        << "\", \"ip\": \"" << FormatIpv4(record.ipAddress) << "\", \"mask\": \""
-        << FormatIpv4(record.subnetMask) << "\", \"gateway\": \"" << FormatIpv4(record.gateway)
-        << "\", \"port\": " << GetPrintPort(record) << ", \"model\": " << record.modelCode
-        << ", \"interface\": " << JsonInterface(config.interfaceName) << "}";
+  for (const FoundPrinter& printer : rows) {
+    const std::string interfaceName = JsonInterface(scope.InterfaceName(printer.interfaceIndex));
+    out << separator;
     separator = ",\n";
-  }
-  for (const FoundText& text : found.texts) {
-    const TextInfo info = DecodeTextInfo(text.reply);
-    out << separator << "  {\"family\": \"text\", \"mac\": " << JsonString(info.macText)
-        << ", \"ip\": \"" << DottedHost(info.ipAddress) << "\", \"mask\": \""
-        << DottedHost(info.subnetMask) << "\", \"gateway\": \"" << DottedHost(info.gateway)
-        << "\", \"port\": " << info.port << ", \"dhcp\": " << (info.dhcp ? "true" : "false")
-        << ", \"firmware\": "
+    if (!printer.IsText()) {
+      const PrinterInfo& record = printer.record;
+      out << "  {\"family\": \"config\", \"mac\": \"" << FormatMac(record.mac) << "\", \"ip\": \""
+          << FormatIpv4(record.ipAddress) << "\", \"mask\": \"" << FormatIpv4(record.subnetMask)
+          << "\", \"gateway\": \"" << FormatIpv4(record.gateway)
+          << "\", \"port\": " << GetPrintPort(record) << ", \"model\": " << record.modelCode
+          << ", \"interface\": " << interfaceName << "}";
+      continue;
+    }
+    const TextInfo info = DecodeTextInfo(printer.reply);
+    out << "  {\"family\": \"text\", \"mac\": " << JsonString(info.macText) << ", \"ip\": \""
+        << DottedHost(info.ipAddress) << "\", \"mask\": \"" << DottedHost(info.subnetMask)
+        << "\", \"gateway\": \"" << DottedHost(info.gateway) << "\", \"port\": " << info.port
+        << ", \"dhcp\": " << (info.dhcp ? "true" : "false") << ", \"firmware\": "
         << (info.hasVersion ? JsonString(VersionText(info)) : std::string("null"))
-        << ", \"interface\": " << JsonInterface(text.interfaceName) << "}";
-    separator = ",\n";
+        << ", \"interface\": " << interfaceName << "}";
   }
-  out << (found.Empty() ? "]\n" : "\n]\n");
+  out << (rows.empty() ? "]\n" : "\n]\n");
 }
 
-void PrintPrinterCsv(const FoundPrinters& found, std::ostream& out) {
+void PrintPrinterCsv(const std::vector<FoundPrinter>& rows, const SendScope& scope,
+                     std::ostream& out) {
   out << CsvRecord(
       {"family", "mac", "ip", "mask", "gateway", "port", "model", "dhcp", "firmware", "interface"});
-  for (const FoundConfig& config : found.configs) {
-    const PrinterInfo& record = config.record;
-    out << CsvRecord({"config", FormatMac(record.mac), FormatIpv4(record.ipAddress),
-                      FormatIpv4(record.subnetMask), FormatIpv4(record.gateway),
-                      std::to_string(GetPrintPort(record)), std::to_string(record.modelCode), "",
-                      "", config.interfaceName});
-  }
-  for (const FoundText& text : found.texts) {
-    const TextInfo info = DecodeTextInfo(text.reply);
+  for (const FoundPrinter& printer : rows) {
+    const std::string interfaceName = scope.InterfaceName(printer.interfaceIndex);
+    if (!printer.IsText()) {
+      const PrinterInfo& record = printer.record;
+      out << CsvRecord({"config", FormatMac(record.mac), FormatIpv4(record.ipAddress),
+                        FormatIpv4(record.subnetMask), FormatIpv4(record.gateway),
+                        std::to_string(GetPrintPort(record)), std::to_string(record.modelCode), "",
+                        "", interfaceName});
+      continue;
+    }
+    const TextInfo info = DecodeTextInfo(printer.reply);
     out << CsvRecord({"text", info.macText, DottedHost(info.ipAddress), DottedHost(info.subnetMask),
                       DottedHost(info.gateway), std::to_string(info.port), "",
-                      info.dhcp ? "on" : "off", VersionText(info), text.interfaceName});
+                      info.dhcp ? "on" : "off", VersionText(info), interfaceName});
   }
 }

@@ -1,17 +1,12 @@
 #include "cli/search_command.h"
 
-#include <algorithm>
-#include <atomic>
-#include <future>
-
 #include "cli/exit_codes.h"
 #include "cli/option_parser.h"
 #include "cli/printer_rows.h"
-#include "common/answer_room.h"
-#include "common/clock.h"
+#include "cli/scope_options.h"
 #include "common/mac_text.h"
-#include "protocol/discovery.h"
-#include "textproto/text_exchange.h"
+#include "engine/search.h"
+#include "protocol/config_header.h"
 #include "textproto/text_message.h"
 
 namespace {
@@ -38,28 +33,42 @@ void SayWhyPortIsTaken(uint16_t port, int error, std::ostream& err) {
          "only one of them can run at a time on one PC; close the other and try again\n";
 }
 
-struct ConfigSearch {
-  int result;
-  int error;
-  std::vector<FoundRecord> records;
-  SearchLosses losses;
-};
-
 // Says once per run when the system grants less receive buffer than a burst of
 // ANSWER_BURST answers needs, and every time the system reports answers it dropped.
-void ReportLosses(uint32_t answersHeld, uint32_t dropped, std::ostream& err) {
+void ReportLosses(const SearchReport& report, std::ostream& err) {
   static bool roomReported = false;
-  if (answersHeld < ANSWER_BURST && !roomReported) {
+  if (report.answersHeld < ANSWER_BURST && !roomReported) {
     roomReported = true;
-    err << "netvora-cli: the system grants receive buffers for " << answersHeld
+    err << "netvora-cli: the system grants receive buffers for " << report.answersHeld
         << " answers at once, not " << ANSWER_BURST
         << "; more printers answering together may be lost (run as root, or raise "
            "net.core.rmem_max)\n";
   }
-  if (dropped > 0) {
-    err << "netvora-cli: " << dropped
+  if (report.dropped > 0) {
+    err << "netvora-cli: " << report.dropped
         << " answers were lost: the system dropped them for want of receive buffer room; "
            "the list is not complete\n";
+  }
+}
+
+void ReportFailure(const SearchReport& report, std::ostream& err) {
+  switch (report.failure) {
+    case SearchReport::Failure::kTextPort:
+      err << "netvora-cli: cannot use UDP port " << TEXT_PORT << ": "
+          << SocketErrorText(report.error) << "\n";
+      SayWhyPortIsTaken(TEXT_PORT, report.error, err);
+      break;
+    case SearchReport::Failure::kTextSend:
+      err << "netvora-cli: cannot send on UDP port " << TEXT_PORT << ": "
+          << SocketErrorText(report.error) << "\n";
+      break;
+    case SearchReport::Failure::kConfigPort:
+      err << "netvora-cli: cannot search on UDP port " << CONFIG_PORT << ": "
+          << SocketErrorText(report.error) << "\n";
+      SayWhyPortIsTaken(CONFIG_PORT, report.error, err);
+      break;
+    case SearchReport::Failure::kNone:
+      break;
   }
 }
 
@@ -67,67 +76,12 @@ void ReportLosses(uint32_t answersHeld, uint32_t dropped, std::ostream& err) {
 
 bool SearchAllPrinters(const SendScope& scope, const std::string* macDigits, FoundPrinters* found,
                        std::ostream& err) {
-  int error = 0;
-  const SocketHandle textSocket = OpenTextSocket(&error);
-  if (textSocket == INVALID_SOCKET_HANDLE || !EnableArrivalInterface(textSocket)) {
-    if (error == 0) error = LastSocketError();
-    err << "netvora-cli: cannot use UDP port " << TEXT_PORT << ": " << SocketErrorText(error)
-        << "\n";
-    SayWhyPortIsTaken(TEXT_PORT, error, err);
-    CloseSocket(textSocket);
+  SearchReport report;
+  if (!SearchBothFamilies(scope, macDigits, found, &report)) {
+    ReportFailure(report, err);
     return false;
   }
-  const uint32_t textHeld = ReserveAnswerRoom(textSocket, TEXT_MESSAGE_SIZE);
-  const std::vector<DatagramRoute> routes = scope.Routes();
-  std::atomic<bool> configRunning{macDigits == nullptr};
-  std::future<ConfigSearch> config;
-  if (macDigits == nullptr) {
-    config = std::async(std::launch::async, [&] {
-      ConfigSearch search{0, 0, {}, {}};
-      const int mode = scope.Directed() ? SEARCH_MODE_DIRECTED : SEARCH_MODE_BROADCAST;
-      search.result =
-          SearchPrintersAlong(mode, routes, &search.records, &search.losses, &search.error);
-      configRunning.store(false);
-      return search;
-    });
-  }
-  const unsigned seed = MillisecondClock();
-  const std::string request =
-      macDigits ? BuildTextSearchMac(*macDigits, seed) : BuildTextSearch(seed);
-  const IoResult sent = SendTextMessageAlong(textSocket, request, routes);
-  std::vector<TextReply> replies;
-  if (sent.Ok()) {
-    replies = CollectTextReplies(textSocket, TXT_INFO, TEXT_SEARCH_QUIET_MS, TEXT_SEARCH_CEILING_MS,
-                                 [&] { return configRunning.load(); });
-  }
-  uint32_t textDropped = 0;
-  if (!ReadDroppedDatagrams(textSocket, &textDropped)) textDropped = 0;
-  CloseSocket(textSocket);
-  ConfigSearch configs{1, 0, {}, {}};
-  configs.losses.answersHeld = ANSWER_BURST;  // no configuration search: nothing to say
-  if (config.valid()) configs = config.get();
-  if (!sent.Ok()) {
-    err << "netvora-cli: cannot send on UDP port " << TEXT_PORT << ": "
-        << SocketErrorText(sent.error) << "\n";
-    return false;
-  }
-  if (configs.result != 1) {
-    err << "netvora-cli: cannot search on UDP port " << CONFIG_PORT << ": "
-        << SocketErrorText(configs.error) << "\n";
-    SayWhyPortIsTaken(CONFIG_PORT, configs.error, err);
-    return false;
-  }
-  found->configs.clear();
-  for (const FoundRecord& record : configs.records) {
-    found->configs.push_back({record.info, scope.InterfaceName(record.interfaceIndex)});
-  }
-  SortByMac(&found->configs);
-  found->texts.clear();
-  for (const TextReply& reply : replies) {
-    found->texts.push_back({reply.message, scope.InterfaceName(reply.interfaceIndex)});
-  }
-  ReportLosses(std::min(configs.losses.answersHeld, textHeld), configs.losses.dropped + textDropped,
-               err);
+  ReportLosses(report, err);
   return true;
 }
 
@@ -167,11 +121,11 @@ int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostr
   if (!SearchAllPrinters(scope, macDigits.empty() ? nullptr : &macDigits, &found, err))
     return EXIT_USAGE;
   if (options.Has("--json")) {
-    PrintPrinterJson(found, out);
+    PrintPrinterJson(found.Rows(), scope, out);
   } else if (options.Has("--csv")) {
-    PrintPrinterCsv(found, out);
+    PrintPrinterCsv(found.Rows(), scope, out);
   } else if (!found.Empty()) {
-    PrintPrinterTable(found, out);
+    PrintPrinterTable(found.Rows(), scope, out);
   }
   if (found.Empty()) {
     err << "netvora-cli: no printer found\n";

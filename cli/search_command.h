@@ -6,15 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "cli/found_printers.h"
-#include "cli/send_scope.h"
+#include "engine/found_printers.h"
+#include "engine/send_scope.h"
 
-// Asks both families at once, along the scope's routes: the configuration search (until
-// 2 s pass without a reply) runs on a second thread while text replies are collected, and
-// the search ends when both are quiet, text replies 1.5 s after the last one. With
-// `macDigits` (twelve hex digits) only the text printer with that address is asked. Each
-// printer is listed once, with the interface of its first answer. False after a one-line
-// message to `err` when a port is unavailable or a request cannot be sent.
+// The engine's search of both families (SearchBothFamilies) for every verb: says on `err`
+// how many answers the system dropped, and once per run when the receive buffers hold fewer
+// than a burst. False after a message to `err` when a port is unavailable or a request
+// cannot be sent.
 [[nodiscard]] bool SearchAllPrinters(const SendScope& scope, const std::string* macDigits,
                                      FoundPrinters* found, std::ostream& err);
 

@@ -5,9 +5,11 @@
 #include "cli/option_parser.h"
 #include "cli/plan_checks.h"
 #include "cli/printer_rows.h"
-#include "cli/printer_write.h"
+#include "cli/scope_options.h"
 #include "cli/search_command.h"
 #include "cli/settings_change.h"
+#include "cli/write_report.h"
+#include "engine/settings_write.h"
 #include "protocol/texts.h"
 
 namespace {
@@ -74,47 +76,32 @@ bool CheckWanted(const PrinterValues& wanted, std::ostream& err) {
   return true;
 }
 
-// For a text printer, whose acknowledgement names no values: searches for it again and
-// turns an acknowledged write whose values the printer does not show into kKept.
-void VerifyTextWrite(const SendScope& scope, const uint8_t mac[6], const PrinterValues& wanted,
-                     WriteResult* result, std::ostream& err) {
-  if (result->outcome != WriteOutcome::kStored) return;
-  FoundPrinters again;
-  const FoundText* text =
-      SearchAllPrinters(scope, nullptr, &again, err) ? FindText(again, mac) : nullptr;
-  if (text != nullptr &&
-      HoldsValues(wanted, ValuesOf(DecodeTextInfo(text->reply)), &result->kept)) {
-    result->stored.texts = {*text};
-    return;
-  }
-  result->outcome = WriteOutcome::kKept;
-  result->messages = {KeptMessage("set", result->kept)};
-}
-
 // The exit status of a write, after its messages and its change-log line.
-int Report(const WriteResult& result, const WriteLog& log, std::ostream& out, std::ostream& err) {
-  for (const std::string& message : result.messages) err << message << "\n";
+int Report(const Outcome& outcome, const FoundPrinter& printer, const PrinterValues& wanted,
+           const SendScope& scope, ChangeLog* log, std::ostream& out, std::ostream& err) {
+  for (const std::string& message : WriteMessages(outcome, printer.family, "set"))
+    err << message << "\n";
   int status = EXIT_USAGE;
-  switch (result.outcome) {
-    case WriteOutcome::kStored:
+  switch (outcome.kind) {
+    case OutcomeKind::kStored:
       out << TEXT_SAVE_COMPLETED.english << "\n";
-      PrintPrinterTable(result.stored, out);
+      PrintPrinterTable({*outcome.readBack}, scope, out);
       status = EXIT_OK;
       break;
-    case WriteOutcome::kKept:
-    case WriteOutcome::kRefused:
-    case WriteOutcome::kNoAnswer:
+    case OutcomeKind::kKept:
+    case OutcomeKind::kRefused:
+    case OutcomeKind::kNoAnswer:
       status = EXIT_FAILED;
       break;
-    case WriteOutcome::kRejected:
-    case WriteOutcome::kFailed:
+    case OutcomeKind::kRejected:
+    case OutcomeKind::kFailed:
       break;
   }
-  if (result.sent && !LogWrite(log, result, OutcomeWord(result))) {
+  if (WentOut(outcome) && !log->Append(ChangeOf("set", printer, wanted, LoggedOutcome(outcome)))) {
     // The printer may have changed; the record of it is lost.
     err << "netvora-cli set: the change was sent to the printer but not logged: cannot write "
            "the change log "
-        << log.log->Path() << "\n";
+        << log->Path() << "\n";
     if (status == EXIT_OK) status = EXIT_FAILED;
   }
   return status;
@@ -159,28 +146,22 @@ int RunSet(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
   FoundPrinters found;
   if (!SearchAllPrinters(scope, nullptr, &found, err)) return EXIT_USAGE;
-  const WriteLog writeLog{"set", &log};
-  if (const FoundConfig* config = FindConfig(found, change.mac)) {
-    if (change.dhcp) {
-      err << "netvora-cli set: --dhcp applies to text-protocol printers only\n";
-      return EXIT_USAGE;
-    }
-    const PrinterValues wanted = change.AppliedTo(ValuesOf(config->record));
-    if (!CheckWanted(wanted, err)) return EXIT_USAGE;
-    return Report(WriteConfigPrinter(scope, *config, wanted, change.password, writeLog.verb),
-                  writeLog, out, err);
+  const long row = found.Find(change.mac);
+  if (row < 0) {
+    err << TEXT_CANNOT_FIND_MAC.english << "\n";
+    return EXIT_FAILED;
   }
-  if (const FoundText* text = FindText(found, change.mac)) {
-    if (change.password) {
-      err << "netvora-cli set: --password applies to configuration-protocol printers only\n";
-      return EXIT_USAGE;
-    }
-    const PrinterValues wanted = change.AppliedTo(ValuesOf(DecodeTextInfo(text->reply)));
-    if (!CheckWanted(wanted, err)) return EXIT_USAGE;
-    WriteResult result = WriteTextPrinter(scope, *text, wanted, writeLog.verb);
-    VerifyTextWrite(scope, change.mac, result.change.after, &result, err);
-    return Report(result, writeLog, out, err);
+  const FoundPrinter& printer = found.Row(static_cast<size_t>(row));
+  if (!printer.IsText() && change.dhcp) {
+    err << "netvora-cli set: --dhcp applies to text-protocol printers only\n";
+    return EXIT_USAGE;
   }
-  err << TEXT_CANNOT_FIND_MAC.english << "\n";
-  return EXIT_FAILED;
+  if (printer.IsText() && change.password) {
+    err << "netvora-cli set: --password applies to configuration-protocol printers only\n";
+    return EXIT_USAGE;
+  }
+  const PrinterValues wanted = change.AppliedTo(printer.Values());
+  if (!CheckWanted(wanted, err)) return EXIT_USAGE;
+  return Report(WriteSettings(scope, printer, {wanted, change.password}), printer, wanted, scope,
+                &log, out, err);
 }

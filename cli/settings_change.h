@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/found_printers.h"
+#include "engine/printer_values.h"
 
 struct SettingsChange {
   uint8_t mac[6] = {};

@@ -1,16 +1,14 @@
 #include "cli/test_print_command.h"
 
 #include "cli/exit_codes.h"
-#include "cli/found_printers.h"
 #include "cli/option_parser.h"
+#include "cli/scope_options.h"
 #include "cli/search_command.h"
 #include "common/byte_reader.h"
 #include "common/ipv4_text.h"
 #include "common/mac_text.h"
-#include "common/socket_port.h"
-#include "protocol/settings_edit.h"
-#include "tcp/test_page.h"
-#include "textproto/text_message.h"
+#include "engine/test_print.h"
+#include "protocol/texts.h"
 
 namespace {
 
@@ -20,23 +18,6 @@ constexpr const char* TEST_PRINT_HELP =
     "printer with that MAC address on its print port, then cuts the paper.\n"
     "  --korean           Korean labels (code page 949) instead of English\n"
     "  --interface NAME   search out of this interface only (repeatable)\n";
-
-// The page's values for the printer with that MAC, from either family's answer.
-bool FindPageValues(const FoundPrinters& found, const uint8_t mac[6], TestPageValues* values) {
-  if (const FoundConfig* config = FindConfig(found, mac)) {
-    const PrinterInfo& record = config->record;
-    *values = {FormatMac(record.mac), NetworkToHost32(record.ipAddress),
-               NetworkToHost32(record.subnetMask), NetworkToHost32(record.gateway),
-               GetPrintPort(record)};
-    return true;
-  }
-  if (const FoundText* text = FindText(found, mac)) {
-    const TextInfo info = DecodeTextInfo(text->reply);
-    *values = {info.macText, info.ipAddress, info.subnetMask, info.gateway, info.port};
-    return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -64,27 +45,28 @@ int RunTestPrint(const std::vector<std::string>& args, std::ostream& out, std::o
   }
   FoundPrinters found;
   if (!SearchAllPrinters(scope, nullptr, &found, err)) return EXIT_USAGE;
-  TestPageValues values;
-  if (!FindPageValues(found, mac, &values)) {
+  const long row = found.Find(mac);
+  if (row < 0) {
     err << TEXT_CANNOT_FIND_MAC.english << "\n";
     return EXIT_FAILED;
   }
-  const std::string address = FormatIpv4(HostToNetwork32(values.ipAddress));
-  CTcpLink link;
-  const int connected = link.ConnectWithTimeout(address.c_str(), static_cast<int>(values.port));
-  if (connected != TCP_OK) {
-    // A refused connect shares the window's time-out code; here it says what happened.
-    err << (link.ConnectRefused() ? "netvora-cli: the printer refused the connection"
-                                  : ConnectErrorText(connected, false))
-        << " (" << address << ":" << values.port << ")\n";
-    return EXIT_FAILED;
+  const TestPageValues values = TestPageValuesOf(found.Row(static_cast<size_t>(row)));
+  const std::string where =
+      FormatIpv4(HostToNetwork32(values.ipAddress)) + ":" + std::to_string(values.port);
+  const Outcome printed = PrintTestPage(values, options.Has("--korean"));
+  switch (printed.kind) {
+    case OutcomeKind::kStored:
+      out << "test page sent to " << where << "\n";
+      return EXIT_OK;
+    case OutcomeKind::kRefused:
+      err << "netvora-cli: the printer refused the connection (" << where << ")\n";
+      break;
+    default:
+      err << (printed.code != 0 ? std::string(ConnectErrorText(printed.code, false))
+                                : "netvora-cli: the page did not reach the printer: it reset the "
+                                  "connection or stopped taking the page")
+          << " (" << where << ")\n";
+      break;
   }
-  if (!SendTestPage(&link, BuildTestPageLines(values, options.Has("--korean")))) {
-    err << "netvora-cli: the page did not reach the printer: it reset the connection or "
-           "stopped taking the page ("
-        << address << ":" << values.port << ")\n";
-    return EXIT_FAILED;
-  }
-  out << "test page sent to " << address << ":" << values.port << "\n";
-  return EXIT_OK;
+  return EXIT_FAILED;
 }

@@ -80,14 +80,15 @@ void WriteTextSeeds(SeedWriter* seeds) {
 }
 
 void WriteDownloadSeeds(SeedWriter* seeds) {
+  FillerGenerator random(1);
   for (uint8_t status : {REPLY_READY, REPLY_ACK, REPLY_NAK}) {
-    const DownloadReply reply = BuildDownloadReply(status, status);
+    const DownloadReply reply = BuildDownloadReply(status, &random);
     seeds->Write("download_reply", "reply-" + std::to_string(status),
                  std::vector<uint8_t>(reply.begin(), reply.end()));
   }
   const std::string image = "abc";
   const DownloadHeader header =
-      BuildDownloadHeader(reinterpret_cast<const uint8_t*>(image.data()), image.size(), 1);
+      BuildDownloadHeader(reinterpret_cast<const uint8_t*>(image.data()), image.size(), &random);
   seeds->Write("download_reply", "header", std::vector<uint8_t>(header.begin(), header.end()));
 }
 

@@ -70,92 +70,118 @@ void BuildSetRequest(ExchangeContext* context) {
 
 namespace {
 
-// -1 with SET_ERR_SOCKET and the system's code.
-int SocketFailure(int systemError, int* error, int* socketError) {
-  *error = SET_ERR_SOCKET;
-  *socketError = systemError;
-  return -1;
+SettingsWriteResult SocketFailure(int systemError) {
+  SettingsWriteResult failed;
+  failed.error = SET_ERR_SOCKET;
+  failed.socketError = systemError;
+  return failed;
 }
 
-// The exchange of both entry points, after the mode has been checked: `routes` empty sends
-// the request to info->replyAddress (mode 1) or 255.255.255.255 (mode 0).
-int RunWrite(int mode, const std::vector<DatagramRoute>& routes, PrinterInfo* info,
-             const uint8_t password[PASSWORD_SIZE], int* error, int* socketError) {
-  *socketError = 0;
-  *error = CheckRecord(*info);
-  if (*error != 0) return -1;
+// The exchange after the mode has been checked.
+SettingsWriteResult RunWrite(const SettingsWrite& write, PrinterInfo* info,
+                             const uint8_t password[PASSWORD_SIZE]) {
+  SettingsWriteResult ending;
+  ending.error = CheckRecord(*info);
+  if (ending.error != 0) return ending;
   SubstitutePassword(info, password);
 
   int openError = 0;
   const SocketHandle socket = OpenCollectingSocket(&openError, nullptr);
-  if (socket == INVALID_SOCKET_HANDLE) return SocketFailure(openError, error, socketError);
+  if (socket == INVALID_SOCKET_HANDLE) return SocketFailure(openError);
+  if (write.answerInterface != 0 && !EnableArrivalInterface(socket)) {
+    const int error = LastSocketError();
+    CloseSocket(socket);
+    SocketCleanup();
+    return SocketFailure(error);
+  }
 
   auto context = std::make_unique<ExchangeContext>();
   context->operation = OP_SET;
   context->request.info = *info;
   uint32_t destination = LIMITED_BROADCAST_ADDRESS;
-  if (mode == WRITE_MODE_DIRECTED) {
+  if (write.mode == WRITE_MODE_DIRECTED) {
     destination = info->replyAddress;
     context->requestFlags = FLAG_DIRECTED;
   }
   BuildSetRequest(context.get());
 
   const IoResult request = SendRequestAlong(
-      socket, *context, routes.empty() ? std::vector<DatagramRoute>{{destination, {}}} : routes);
+      socket, *context,
+      write.routes.empty() ? std::vector<DatagramRoute>{{destination, {}}} : write.routes);
   if (!request.Ok()) {
     CloseSocket(socket);
     SocketCleanup();
-    return SocketFailure(request.error, error, socketError);
+    return SocketFailure(request.error);
   }
 
   // One wait of WRITE_REPLY_WAIT_MS in all: other datagrams are dropped without prolonging it.
   const uint32_t sent = MillisecondClock();
-  int result = -1;
   uint8_t datagram[RECEIVE_BUFFER_SIZE];
   for (;;) {
     const uint32_t waited = MillisecondClock() - sent;
     if (waited >= WRITE_REPLY_WAIT_MS ||
         WaitReadable(socket, WRITE_REPLY_WAIT_MS - waited).count != 1) {
-      *error = SET_ERR_NO_RESPONSE;
+      ending.error = SET_ERR_NO_RESPONSE;
       break;
     }
     uint32_t source = 0;
-    const IoResult received = ReceiveDatagram(socket, datagram, sizeof datagram, &source, nullptr);
-    ParseReply(context.get(), source, datagram, received.count);
+    uint32_t arrival = 0;
+    const IoResult received =
+        ReceiveDatagramOn(socket, datagram, sizeof datagram, &source, &arrival);
+    // A datagram from another network is nobody's answer here.
+    if (write.answerInterface == 0 || arrival == write.answerInterface)
+      ParseReply(context.get(), source, datagram, received.count);
     if (!context->results.empty() &&
         std::memcmp(context->reply.info.mac, info->mac, MAC_SIZE) == 0) {
       *info = context->reply.info;
-      result = 1;
+      ending.result = 1;
+      ending.status = context->reply.header.status;
       break;
     }
     // A datagram too long for the buffer was dropped like any other that is not the answer.
     if (!received.Ok() && !IsDatagramTooLong(received.error)) {
-      *error = SET_ERR_NO_RESPONSE;
+      ending.error = SET_ERR_NO_RESPONSE;
       break;
     }
   }
   // The printer answers a wrong password with its unchanged record and status 2.
   if (TargetRefusedPassword(context->reply.header, context->request.info.mac)) {
-    result = -1;
-    *error = SET_ERR_PASSWORD;
+    ending.result = -1;
+    ending.error = SET_ERR_PASSWORD;
+    ending.status = STATUS_PASSWORD_MISMATCH;
   }
   CloseSocket(socket);
   SocketCleanup();
-  return result;
+  return ending;
+}
+
+// The classic entry points' outputs from the ending.
+int Report(const SettingsWriteResult& ending, int* error, int* socketError) {
+  *error = ending.error;
+  *socketError = ending.socketError;
+  return ending.result;
 }
 
 }  // namespace
 
+SettingsWriteResult RunSettingsWrite(const SettingsWrite& write, PrinterInfo* info,
+                                     const uint8_t password[PASSWORD_SIZE]) {
+  if (write.mode != WRITE_MODE_BROADCAST && write.mode != WRITE_MODE_DIRECTED)
+    return SocketFailure(SOCKET_ERR_INVALID_ARGUMENT);
+  return RunWrite(write, info, password);
+}
+
 int WritePrinterSettings(int mode, PrinterInfo* info, const uint8_t password[PASSWORD_SIZE],
                          int* error, int* socketError) {
-  if (mode != WRITE_MODE_BROADCAST && mode != WRITE_MODE_DIRECTED) {
-    return SocketFailure(SOCKET_ERR_INVALID_ARGUMENT, error, socketError);
-  }
-  return RunWrite(mode, {}, info, password, error, socketError);
+  SettingsWrite write;
+  write.mode = mode;
+  return Report(RunSettingsWrite(write, info, password), error, socketError);
 }
 
 int WritePrinterSettingsAlong(const std::vector<DatagramRoute>& routes, PrinterInfo* info,
                               const uint8_t password[PASSWORD_SIZE], int* error, int* socketError) {
-  if (routes.empty()) return SocketFailure(SOCKET_ERR_INVALID_ARGUMENT, error, socketError);
-  return RunWrite(WRITE_MODE_BROADCAST, routes, info, password, error, socketError);
+  if (routes.empty()) return Report(SocketFailure(SOCKET_ERR_INVALID_ARGUMENT), error, socketError);
+  SettingsWrite write;
+  write.routes = routes;
+  return Report(RunWrite(write, info, password), error, socketError);
 }

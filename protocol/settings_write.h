@@ -41,6 +41,32 @@ void BuildSetRequest(ExchangeContext* context);
                                        const uint8_t password[PASSWORD_SIZE], int* error,
                                        int* socketError);
 
+// One settings write as a caller that judges the answer itself runs it: how the request
+// goes, and which answers count.
+struct SettingsWrite {
+  int mode = WRITE_MODE_BROADCAST;
+  // Mode 0: the ways out, each a limited broadcast out of its interface (empty: one plain
+  // broadcast). Mode 1 sends to the record's replyAddress.
+  std::vector<DatagramRoute> routes;
+  // Only datagrams that come in on this interface count, the answer and a password refusal
+  // alike; 0: any interface.
+  uint32_t answerInterface = 0;
+};
+
+// The ending of a settings write: WritePrinterSettings's result, error and socket error,
+// and the status byte of the target's answer (0 when none came).
+struct SettingsWriteResult {
+  int result = -1;
+  int error = 0;
+  int socketError = 0;
+  uint8_t status = 0;
+};
+
+// WritePrinterSettings as `write` says; the same checks, results and errors
+// (SET_ERR_SOCKET with SOCKET_ERR_INVALID_ARGUMENT for an unknown mode).
+[[nodiscard]] SettingsWriteResult RunSettingsWrite(const SettingsWrite& write, PrinterInfo* info,
+                                                   const uint8_t password[PASSWORD_SIZE]);
+
 // WritePrinterSettings in mode 0 (not directed) with the request sent along every route on
 // the one socket, each route a limited broadcast out of its interface. Same checks, results
 // and errors; SET_ERR_SOCKET with SOCKET_ERR_INVALID_ARGUMENT also for no route.

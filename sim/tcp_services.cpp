@@ -128,25 +128,26 @@ void DownloadService::ServeConnection(SocketHandle connection, const std::atomic
       ReceiveAll(connection, header, sizeof header) == sizeof header &&
       ParseDownloadHeader(header, sizeof header, &record.announcedLength, &checksum);
   if (record.headerValid && PauseUnlessStopped(m_faults.readyDelayMs, stop)) {
-    const unsigned seed = MillisecondClock();
+    FillerGenerator random(MillisecondClock());
     const DownloadReply ready =
-        BuildDownloadReply(m_faults.nakReady ? REPLY_NAK : REPLY_READY, seed);
+        BuildDownloadReply(m_faults.nakReady ? REPLY_NAK : REPLY_READY, &random);
     if (m_faults.joinReplies) {
       // Both NAKs in one send: the client receives them together.
       std::vector<uint8_t> both(ready.begin(), ready.end());
-      const DownloadReply final = BuildDownloadReply(REPLY_NAK, seed + 1);
+      const DownloadReply final = BuildDownloadReply(REPLY_NAK, &random);
       both.insert(both.end(), final.begin(), final.end());
       record.finalStatus = REPLY_NAK;
       (void)SendReply(connection, both.data(), both.size());
     } else if (SendReply(connection, ready.data(), ready.size())) {
-      TakeBodyAndAnswer(connection, checksum, seed + 1, stop, &record);
+      TakeBodyAndAnswer(connection, checksum, &random, stop, &record);
     }
   }
   Record(record);
 }
 
-void DownloadService::TakeBodyAndAnswer(SocketHandle connection, uint32_t checksum, unsigned seed,
-                                        const std::atomic<bool>& stop, DownloadRecord* record) {
+void DownloadService::TakeBodyAndAnswer(SocketHandle connection, uint32_t checksum,
+                                        FillerGenerator* random, const std::atomic<bool>& stop,
+                                        DownloadRecord* record) {
   record->finalStatus = REPLY_NAK;
   if (m_faults.stallBody) {
     (void)PauseUnlessStopped(STALL_HOLD_MS, stop);  // nothing read
@@ -155,7 +156,7 @@ void DownloadService::TakeBodyAndAnswer(SocketHandle connection, uint32_t checks
   if (m_faults.earlyAck) {
     std::this_thread::sleep_for(std::chrono::milliseconds(REPLY_GAP_MS));
     record->finalStatus = REPLY_ACK;
-    const DownloadReply ack = BuildDownloadReply(REPLY_ACK, seed);
+    const DownloadReply ack = BuildDownloadReply(REPLY_ACK, random);
     if (SendReply(connection, ack.data(), ack.size())) {
       (void)PauseUnlessStopped(EARLY_ACK_HOLD_MS, stop);
     }
@@ -179,7 +180,7 @@ void DownloadService::TakeBodyAndAnswer(SocketHandle connection, uint32_t checks
     }
   }
   if (!PauseUnlessStopped(m_faults.finalDelayMs, stop)) return;
-  DownloadReply final = BuildDownloadReply(record->finalStatus, seed);
+  DownloadReply final = BuildDownloadReply(record->finalStatus, random);
   if (m_faults.badByte6) final[6] ^= 0xFF;
   std::vector<uint8_t> sent(final.begin(), final.end());
   sent.resize(static_cast<size_t>(m_faults.finalLength), 0);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/socket_port.h"
+#include "tcp/download_header.h"
 
 struct DownloadFaults {
   bool nakReady = false;      // the ready reply says NAK (and so does the final one)
@@ -44,7 +45,7 @@ class DownloadService {
  private:
   void ServeConnection(SocketHandle connection, const std::atomic<bool>& stop);
   // After the ready reply: takes the body as the faults say, then sends the final reply.
-  void TakeBodyAndAnswer(SocketHandle connection, uint32_t checksum, unsigned seed,
+  void TakeBodyAndAnswer(SocketHandle connection, uint32_t checksum, FillerGenerator* random,
                          const std::atomic<bool>& stop, DownloadRecord* record);
   // Sends a reply whole or, with splitReplies, in pieces a short pause apart.
   bool SendReply(SocketHandle connection, const uint8_t* bytes, size_t length) const;

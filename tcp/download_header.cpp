@@ -34,10 +34,10 @@ bool ReadHexDigits(const uint8_t* in, uint32_t* value) {
 
 }  // namespace
 
-DownloadHeader BuildDownloadHeader(const uint8_t* image, size_t length, unsigned seed) {
+DownloadHeader BuildDownloadHeader(const uint8_t* image, size_t length, FillerGenerator* random) {
   DownloadHeader header;
-  std::srand(seed);
-  for (uint8_t& byte : header) byte = static_cast<uint8_t>(std::rand() % 255 + 1);
+  std::uniform_int_distribution<int> nonZero(1, 255);
+  for (uint8_t& byte : header) byte = static_cast<uint8_t>(nonZero(*random));
   header[0] = 0x02;
   header[1] = static_cast<uint8_t>(DOWNLOAD_HEADER_SIZE);
   for (int i = 0; i < 5; ++i) header[7 + i] = header[2 + i] ^ HANDSHAKE_MASK[i];
@@ -60,10 +60,10 @@ bool ParseDownloadHeader(const uint8_t* received, size_t count, uint32_t* imageL
   return ReadHexDigits(header + 12, imageLength) && ReadHexDigits(header + 20, imageChecksum);
 }
 
-DownloadReply BuildDownloadReply(uint8_t status, unsigned seed) {
+DownloadReply BuildDownloadReply(uint8_t status, FillerGenerator* random) {
   DownloadReply reply;
-  std::srand(seed);
-  for (uint8_t& byte : reply) byte = static_cast<uint8_t>(std::rand() % 256);
+  std::uniform_int_distribution<int> anyByte(0, 255);
+  for (uint8_t& byte : reply) byte = static_cast<uint8_t>(anyByte(*random));
   reply[0] = 0x02;
   reply[6] = reply[1] ^ HANDSHAKE_MASK[0];
   reply[11] = status;

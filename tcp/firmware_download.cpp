@@ -81,7 +81,8 @@ DownloadResult RunFirmwareDownload(CTcpLink* link, const std::string& address,
     result.outcome = DownloadOutcome::kNotConnected;
     return result;
   }
-  const DownloadHeader header = BuildDownloadHeader(image.data(), image.size(), seed);
+  FillerGenerator random(seed);
+  const DownloadHeader header = BuildDownloadHeader(image.data(), image.size(), &random);
   const IoResult headerSent = link->SendBytes(header.data(), header.size());
   Notify(observer, DownloadStep::kHeaderSent, headerSent.Ok() ? headerSent.count : -1);
   if (headerSent.count != static_cast<long>(header.size())) {

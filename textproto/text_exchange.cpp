@@ -1,7 +1,7 @@
 #include "textproto/text_exchange.h"
 
 #include <algorithm>
-#include <cstring>
+#include <utility>
 
 #include "common/clock.h"
 #include "common/filing_index.h"
@@ -9,35 +9,35 @@
 
 namespace {
 
-enum class Received {
-  kReply,    // a reply with the code asked for: its first 128 bytes at the buffer's start
-  kOther,    // any other datagram, one too long for the buffer included
-  kNothing,  // nothing came in time
-  kFailed,   // the socket failed
-};
-
-// One datagram into `buffer` (TEXT_RECEIVE_BUFFER_SIZE bytes) if it arrives within
-// `timeoutMs`; *arrival receives its interface.
-Received ReceiveTextReply(SocketHandle socket, const char* code, uint32_t timeoutMs,
-                          std::vector<uint8_t>* buffer, uint32_t* arrival) {
-  const IoResult ready = WaitReadable(socket, timeoutMs);
-  if (!ready.Ok()) return Received::kFailed;
-  if (ready.count == 0) return Received::kNothing;
-  const IoResult received =
-      ReceiveDatagramOn(socket, buffer->data(), buffer->size(), nullptr, arrival);
-  if (!received.Ok() && !IsDatagramTooLong(received.error)) return Received::kFailed;
-  if (!received.Ok() || AcceptTextReply(buffer->data(), static_cast<size_t>(received.count)) == 0) {
-    return Received::kOther;
-  }
-  return std::memcmp(buffer->data() + TXT_POS_CODE, code, 2) == 0 ? Received::kReply
-                                                                  : Received::kOther;
-}
-
+// The first 128 characters of the reply at the start of `buffer`.
 std::string MessageOf(const std::vector<uint8_t>& buffer) {
   return std::string(reinterpret_cast<const char*>(buffer.data()), TEXT_MESSAGE_SIZE);
 }
 
+bool HasCode(const TextReply& reply, const char* code) {
+  return reply.message.compare(TXT_POS_CODE, 2, code) == 0;
+}
+
 }  // namespace
+
+TextReceived ReceiveTextReply(SocketHandle socket, uint32_t timeoutMs, std::vector<uint8_t>* buffer,
+                              TextReply* reply) {
+  const IoResult ready = WaitReadable(socket, timeoutMs);
+  if (!ready.Ok()) return TextReceived::kFailed;
+  if (ready.count == 0) return TextReceived::kNothing;
+  uint32_t source = 0;
+  uint32_t arrival = 0;
+  const IoResult received =
+      ReceiveDatagramOn(socket, buffer->data(), buffer->size(), &source, &arrival);
+  if (!received.Ok() && !IsDatagramTooLong(received.error)) {
+    // A non-blocking socket that had nothing after all.
+    return IsWouldBlock(received.error) ? TextReceived::kNothing : TextReceived::kFailed;
+  }
+  if (!received.Ok() || AcceptTextReply(buffer->data(), static_cast<size_t>(received.count)) == 0)
+    return TextReceived::kOther;
+  *reply = {MessageOf(*buffer), arrival, source};
+  return TextReceived::kReply;
+}
 
 SocketHandle OpenTextSocket(int* error) {
   const SocketHandle socket = CreateUdpSocket();
@@ -49,18 +49,6 @@ SocketHandle OpenTextSocket(int* error) {
   }
   *error = 0;
   return socket;
-}
-
-IoResult SendTextMessageAlong(SocketHandle socket, const std::string& message,
-                              const std::vector<DatagramRoute>& routes) {
-  int firstError = 0;
-  for (const DatagramRoute& route : routes) {
-    const IoResult sent = SendDatagramAlong(
-        socket, reinterpret_cast<const uint8_t*>(message.data()), message.size(), route, TEXT_PORT);
-    if (!sent.Ok() && firstError == 0) firstError = sent.error;
-  }
-  if (firstError != 0) return IoResult::Failed(firstError);
-  return IoResult::Done(static_cast<long>(routes.size()));
 }
 
 std::vector<TextReply> CollectTextReplies(SocketHandle socket, const char* code, uint32_t quietMs,
@@ -80,31 +68,14 @@ std::vector<TextReply> CollectTextReplies(SocketHandle socket, const char* code,
     uint32_t wait = quiet < quietMs ? quietMs - quiet : TEXT_BUSY_POLL_MS;
     if (busy) wait = std::min(wait, TEXT_BUSY_POLL_MS);
     wait = std::min(wait, ceilingMs - elapsed);
-    uint32_t arrival = 0;
-    const Received got = ReceiveTextReply(socket, code, wait, &buffer, &arrival);
-    if (got == Received::kFailed) break;
-    const char* mac = reinterpret_cast<const char*>(buffer.data()) + TXT_POS_MAC;
-    if (got == Received::kReply && filed.File(MacTextKey(mac), replies.size())) {
-      replies.push_back({MessageOf(buffer), arrival});
+    TextReply reply;
+    const TextReceived got = ReceiveTextReply(socket, wait, &buffer, &reply);
+    if (got == TextReceived::kFailed) break;
+    if (got == TextReceived::kReply && HasCode(reply, code) &&
+        filed.File(MacTextKey(reply.message.data() + TXT_POS_MAC), replies.size())) {
+      replies.push_back(std::move(reply));
       lastNew = MillisecondClock();
     }
   }
   return replies;
-}
-
-bool WaitForTextReply(SocketHandle socket, const char* code, uint32_t timeoutMs,
-                      std::string* reply) {
-  const uint32_t start = MillisecondClock();
-  std::vector<uint8_t> buffer(TEXT_RECEIVE_BUFFER_SIZE);
-  for (;;) {
-    const uint32_t waited = MillisecondClock() - start;
-    if (waited >= timeoutMs) return false;
-    uint32_t arrival = 0;
-    const Received result = ReceiveTextReply(socket, code, timeoutMs - waited, &buffer, &arrival);
-    if (result == Received::kNothing || result == Received::kFailed) return false;
-    if (result == Received::kReply) {
-      *reply = MessageOf(buffer);
-      return true;
-    }
-  }
 }

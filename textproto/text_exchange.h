@@ -1,5 +1,5 @@
-// The text protocol's datagram socket without a window: bound to UDP port 27700 with
-// broadcast on, sending requests and collecting replies. Used by the CLI and the
+// The text protocol's exchanges on a datagram socket (UDP port 27700): opening the socket,
+// receiving a reply, collecting the replies to a search. Used by the engine and the
 // simulator. Blocking; not thread-safe.
 #pragma once
 
@@ -20,21 +20,30 @@ constexpr uint32_t TEXT_SET_ACK_WAIT_MS = 7000;
 // reply count.
 constexpr size_t TEXT_RECEIVE_BUFFER_SIZE = 69999;
 
-// A valid reply: its first 128 characters and the interface it came in on (0 when the
-// socket does not report it).
+// A valid reply: its first 128 characters, the interface it came in on (0 when the socket
+// does not report it) and its sender's address (network order).
 struct TextReply {
   std::string message;
-  uint32_t interfaceIndex;
+  uint32_t interfaceIndex = 0;
+  uint32_t sourceAddress = 0;
+};
+
+// What one receive of a text socket found.
+enum class TextReceived {
+  kReply,    // a valid reply (AcceptTextReply), whatever its code
+  kOther,    // any other datagram, one too long for the buffer and an empty one included
+  kNothing,  // nothing came in time
+  kFailed,   // the socket failed
 };
 
 // A UDP socket on TEXT_PORT with SO_BROADCAST, or INVALID_SOCKET_HANDLE with *error set
 // (a second copy on the same machine fails to bind).
 [[nodiscard]] SocketHandle OpenTextSocket(int* error);
 
-// Sends a message to TEXT_PORT along every route. Count: the routes, when it went out along
-// each; else the error of the first send that failed (the others are still sent).
-[[nodiscard]] IoResult SendTextMessageAlong(SocketHandle socket, const std::string& message,
-                                            const std::vector<DatagramRoute>& routes);
+// Waits up to `timeoutMs` (0: takes only a datagram that waits now) for one datagram and
+// reads it whole into `buffer` (TEXT_RECEIVE_BUFFER_SIZE bytes); a reply goes to *reply.
+[[nodiscard]] TextReceived ReceiveTextReply(SocketHandle socket, uint32_t timeoutMs,
+                                            std::vector<uint8_t>* buffer, TextReply* reply);
 
 // The first reply with message code `code` of each printer (AcceptTextReply; one printer
 // per MAC text, whatever the case of its letters), in arrival order, until `quietMs` have
@@ -45,8 +54,3 @@ constexpr uint32_t TEXT_BUSY_POLL_MS = 10;
 [[nodiscard]] std::vector<TextReply> CollectTextReplies(
     SocketHandle socket, const char* code, uint32_t quietMs, uint32_t ceilingMs,
     const std::function<bool()>& keepCollecting);
-
-// The first reply with `code` (AcceptTextReply) within `timeoutMs` in all; false when none
-// came.
-[[nodiscard]] bool WaitForTextReply(SocketHandle socket, const char* code, uint32_t timeoutMs,
-                                    std::string* reply);

@@ -231,40 +231,40 @@ PrinterInfo Record(uint8_t macFirst, uint8_t macLast, const char* ip, uint16_t p
   return record;
 }
 
-TEST(PrinterRows, SortByMacComparesBytesUnsigned) {
-  std::vector<FoundConfig> records = {{Record(0x80, 1, "198.51.100.3", 9100), ""},
-                                      {Record(0x02, 2, "198.51.100.2", 9100), ""},
-                                      {Record(0x7F, 0, "198.51.100.4", 9100), ""},
-                                      {Record(0x02, 1, "198.51.100.1", 9100), ""}};
-  SortByMac(&records);
-  const uint8_t expectedFirst[] = {0x02, 0x02, 0x7F, 0x80};
-  const uint8_t expectedLast[] = {1, 2, 0, 1};
-  for (size_t i = 0; i < records.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(expectedFirst[i], records[i].record.mac[0]);
-    EXPECT_EQ(expectedLast[i], records[i].record.mac[5]);
-  }
+// The interfaces that the rows below answered on: lan0 is index 4, lan1 index 7.
+const SendScope LANS{{NetInterface{"lan0", 4, 0, 0}, NetInterface{"lan1", 7, 0, 0}}, {}, {}};
+
+// A table of found printers: configuration records and text replies, each with the index of
+// the interface it answered on.
+FoundPrinters Found(const std::vector<FoundRecord>& configs,
+                    const std::vector<std::pair<std::string, uint32_t>>& texts) {
+  FoundPrinters found;
+  found.ListConfigPrinters(configs);
+  for (const auto& [reply, interfaceIndex] : texts) found.AddTextReply(reply, interfaceIndex);
+  return found;
 }
 
 TEST(PrinterRows, PrintsBothFamiliesConfigurationRowsFirst) {
-  FoundPrinters found;
-  found.configs = {{Record(0x02, 0xAB, "198.51.100.10", 9100), "lan0"},
-                   {Record(0x02, 0x01, "198.51.100.11", 50000), ""}};
-  found.texts = {
-      {BuildTextInfo(TextSettings{"44a8c2000001", 0xC6336414, 0xFFFFFF00, 0xC6336401, 9100, true},
-                     "2.05", 1),
-       "lan1"},
-      {BuildTextInfo(TextSettings{"44A8C2000002", 0xC6336415, 0xFFFFFF00, 0xC6336401, 9300, false},
-                     "", 2),
-       "lan0"}};
+  const std::vector<FoundPrinter> rows =
+      Found({{Record(0x02, 0xAB, "198.51.100.10", 9100), 4},
+             {Record(0x02, 0x01, "198.51.100.11", 50000), 0}},
+            {{BuildTextInfo(
+                  TextSettings{"44a8c2000001", 0xC6336414, 0xFFFFFF00, 0xC6336401, 9100, true},
+                  "2.05", 1),
+              7},
+             {BuildTextInfo(
+                  TextSettings{"44A8C2000002", 0xC6336415, 0xFFFFFF00, 0xC6336401, 9300, false}, "",
+                  2),
+              4}})
+          .Rows();
   std::ostringstream table;
-  PrintPrinterTable(found, table);
+  PrintPrinterTable(rows, LANS, table);
   EXPECT_EQ(
       "MAC                IP address       Subnet mask      Gateway          Port   Interface  "
       "Family\n"
-      "02:00:00:00:00:AB  198.51.100.10    255.255.255.0    198.51.100.1     9100   lan0       "
-      "config\n"
       "02:00:00:00:00:01  198.51.100.11    255.255.255.0    198.51.100.1     50000  -          "
+      "config\n"
+      "02:00:00:00:00:AB  198.51.100.10    255.255.255.0    198.51.100.1     9100   lan0       "
       "config\n"
       "44:a8:c2:00:00:01  198.51.100.20    255.255.255.0    198.51.100.1     9100   lan1       "
       "text, DHCP on, F/W 2.05\n"
@@ -273,15 +273,15 @@ TEST(PrinterRows, PrintsBothFamiliesConfigurationRowsFirst) {
       table.str());
 
   std::ostringstream json;
-  PrintPrinterJson(found, json);
+  PrintPrinterJson(rows, LANS, json);
   EXPECT_EQ(
       "[\n"
-      "  {\"family\": \"config\", \"mac\": \"02:00:00:00:00:AB\", \"ip\": \"198.51.100.10\", "
-      "\"mask\": \"255.255.255.0\", \"gateway\": \"198.51.100.1\", \"port\": 9100, \"model\": "
-      "19, \"interface\": \"lan0\"},\n"
       "  {\"family\": \"config\", \"mac\": \"02:00:00:00:00:01\", \"ip\": \"198.51.100.11\", "
       "\"mask\": \"255.255.255.0\", \"gateway\": \"198.51.100.1\", \"port\": 50000, \"model\": "
       "19, \"interface\": null},\n"
+      "  {\"family\": \"config\", \"mac\": \"02:00:00:00:00:AB\", \"ip\": \"198.51.100.10\", "
+      "\"mask\": \"255.255.255.0\", \"gateway\": \"198.51.100.1\", \"port\": 9100, \"model\": "
+      "19, \"interface\": \"lan0\"},\n"
       "  {\"family\": \"text\", \"mac\": \"44:a8:c2:00:00:01\", \"ip\": \"198.51.100.20\", "
       "\"mask\": \"255.255.255.0\", \"gateway\": \"198.51.100.1\", \"port\": 9100, \"dhcp\": true, "
       "\"firmware\": \"2.05\", \"interface\": \"lan1\"},\n"
@@ -292,15 +292,15 @@ TEST(PrinterRows, PrintsBothFamiliesConfigurationRowsFirst) {
       "]\n",
       json.str());
   std::ostringstream empty;
-  PrintPrinterJson({}, empty);
+  PrintPrinterJson({}, LANS, empty);
   EXPECT_EQ("[]\n", empty.str());
 
   std::ostringstream csv;
-  PrintPrinterCsv(found, csv);
+  PrintPrinterCsv(rows, LANS, csv);
   EXPECT_EQ(
       "family,mac,ip,mask,gateway,port,model,dhcp,firmware,interface\r\n"
-      "config,02:00:00:00:00:AB,198.51.100.10,255.255.255.0,198.51.100.1,9100,19,,,lan0\r\n"
       "config,02:00:00:00:00:01,198.51.100.11,255.255.255.0,198.51.100.1,50000,19,,,\r\n"
+      "config,02:00:00:00:00:AB,198.51.100.10,255.255.255.0,198.51.100.1,9100,19,,,lan0\r\n"
       "text,44:a8:c2:00:00:01,198.51.100.20,255.255.255.0,198.51.100.1,9100,,on,2.05,lan1\r\n"
       "text,44:A8:C2:00:00:02,198.51.100.21,255.255.255.0,198.51.100.1,9300,,off,,lan0\r\n",
       csv.str());
@@ -338,13 +338,13 @@ TEST(PrinterRows, PrinterTextIsEscapedInEveryOutput) {
   for (size_t i = 0; i < std::size(rows); ++i) {
     const Row& row = rows[i];
     SCOPED_TRACE(row.name);
-    const FoundPrinters found{{}, {{OddReply(row.mac, row.version), ""}}};
+    const std::vector<FoundPrinter> found = {TextPrinter(OddReply(row.mac, row.version), 0)};
     std::ostringstream json;
-    PrintPrinterJson(found, json);
+    PrintPrinterJson(found, LANS, json);
     EXPECT_NE(std::string::npos, json.str().find(row.json)) << json.str();
     EXPECT_NE(std::string::npos, json.str().find(firmware[i])) << json.str();
     std::ostringstream table;
-    PrintPrinterTable(found, table);
+    PrintPrinterTable(found, LANS, table);
     EXPECT_NE(std::string::npos, table.str().find(row.table)) << table.str();
     EXPECT_NE(std::string::npos, table.str().find(row.family)) << table.str();
     // Nothing the printer sent reaches the output raw: no control or non-ASCII bytes.
@@ -373,7 +373,8 @@ TEST(PrinterRows, CsvReadsBackEveryByteThePrinterSent) {
     SCOPED_TRACE(row.name);
     const std::string reply = OddReply(row.mac, row.version);
     std::ostringstream csv;
-    PrintPrinterCsv({{}, {{reply, row.interfaceName}}}, csv);
+    const SendScope named{{NetInterface{row.interfaceName, 3, 0, 0}}, {}, {}};
+    PrintPrinterCsv({TextPrinter(reply, 3)}, named, csv);
     std::vector<CsvRow> records;
     std::string error;
     ASSERT_TRUE(ReadCsv(csv.str(), &records, &error)) << error;

@@ -7,6 +7,7 @@
 #include "tcp/firmware_download.h"
 #include "tests/common/signal_storm.h"
 #include "tests/tcp/loopback_peer.h"
+#include "tests/tcp/seeded_download.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 TEST(WaitForDownloadReply, WaitsThroughTimeOutsAndSignalsForTheFirstReply) {
   LoopbackPeer peer([](SocketHandle connection) {
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    const DownloadReply reply = BuildDownloadReply(REPLY_ACK, 4);
+    const DownloadReply reply = SeededReply(REPLY_ACK, 4);
     EXPECT_EQ(32, SendStream(connection, reply.data(), reply.size()).count);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // then close our side
   });

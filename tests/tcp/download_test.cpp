@@ -24,6 +24,7 @@
 #include "sim/tcp_services.h"
 #include "tcp/firmware_download.h"
 #include "tests/tcp/loopback_peer.h"
+#include "tests/tcp/seeded_download.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 
 TEST(DownloadHeader, CarriesLengthChecksumsAndTheMaskedRandomBytes) {
   const std::vector<uint8_t> image = Image("abc");
-  const DownloadHeader header = BuildDownloadHeader(image.data(), image.size(), 42);
+  const DownloadHeader header = SeededHeader(image.data(), image.size(), 42);
   EXPECT_EQ(0x02, header[0]);
   EXPECT_EQ(0x20, header[1]);
   for (int i = 0; i < 5; ++i) {
@@ -49,12 +50,12 @@ TEST(DownloadHeader, CarriesLengthChecksumsAndTheMaskedRandomBytes) {
   EXPECT_EQ(3u, length);
   EXPECT_EQ(0x031A73AEu, checksum);
 
-  const DownloadHeader other = BuildDownloadHeader(image.data(), image.size(), 43);
+  const DownloadHeader other = SeededHeader(image.data(), image.size(), 43);
   for (size_t i = 0; i < header.size(); ++i) {
     if ((i >= 2 && i <= 11) || i >= 28) continue;
     EXPECT_EQ(header[i], other[i]) << "byte " << i;
   }
-  const DownloadHeader empty = BuildDownloadHeader(nullptr, 0, 1);
+  const DownloadHeader empty = SeededHeader(nullptr, 0, 1);
   EXPECT_EQ("0000000000000000", std::string(empty.begin() + 12, empty.begin() + 28));
 
   DownloadHeader spoiled = header;
@@ -78,7 +79,7 @@ TEST(DownloadHeader, AcceptsAHeaderWhoseCheckWordWasComputedApart) {
 }
 
 TEST(DownloadReply, IsCheckedByCountStartAndByteSix) {
-  const DownloadReply ack = BuildDownloadReply(REPLY_ACK, 5);
+  const DownloadReply ack = SeededReply(REPLY_ACK, 5);
   uint8_t status = 0;
   EXPECT_TRUE(IsDownloadReply(ack.data(), 32, &status));
   EXPECT_EQ(REPLY_ACK, status);
@@ -341,8 +342,8 @@ TEST(RunFirmwareDownload, OnlyAWholeReadyReplyLetsTheBodyGoAndTheFinalWaitFollow
   const std::string& path = file.Path();
   const TempFile grownFile("QNEther_v4.bin", std::vector<uint8_t>(FILE_BODY_MAX + 1));
   const std::string& grown = grownFile.Path();
-  const DownloadReply ready = BuildDownloadReply(REPLY_READY, 1);
-  const DownloadReply nak = BuildDownloadReply(REPLY_NAK, 2);
+  const DownloadReply ready = SeededReply(REPLY_READY, 1);
+  const DownloadReply nak = SeededReply(REPLY_NAK, 2);
   const auto changed = [&ready](size_t index, uint8_t value) {
     std::vector<uint8_t> reply(ready.begin(), ready.end());
     reply[index] = value;

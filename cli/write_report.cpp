@@ -1,0 +1,67 @@
+#include "cli/write_report.h"
+
+#include "common/socket_port.h"
+#include "protocol/settings_edit.h"
+#include "protocol/settings_write.h"
+
+std::vector<std::string> WriteMessages(const Outcome& outcome, PrinterFamily family,
+                                       const char* verb) {
+  const std::string who = std::string("netvora-cli ") + verb + ": ";
+  switch (outcome.kind) {
+    case OutcomeKind::kStored:
+      return {};
+    case OutcomeKind::kKept:
+      if (outcome.detail.empty())
+        return {who + "the printer acknowledged but was not found again; nothing is verified"};
+      return {who + "the printer answered but kept " + outcome.detail};
+    case OutcomeKind::kRefused:
+      if (outcome.code == SET_ERR_PASSWORD) return {TEXT_PASSWORD_MISMATCH.english};
+      return {who + "the printer refused the settings (" + outcome.detail + ")"};
+    case OutcomeKind::kNoAnswer:
+      return {family == PrinterFamily::kText ? TEXT_SAVE_ERROR.english : TEXT_NO_RESPONSE.english};
+    case OutcomeKind::kRejected:
+      if (outcome.code == SET_ERR_BAD_ADDRESS) return {TEXT_WRONG_LOCAL_IP.english};
+      return WriteFailureMessages(outcome.code, 0);
+    case OutcomeKind::kFailed:
+      break;
+  }
+  std::vector<std::string> messages;
+  if (outcome.code == SET_ERR_SOCKET) {
+    messages = WriteFailureMessages(outcome.code, outcome.systemError);
+    messages.push_back("netvora-cli: " + SocketErrorText(outcome.systemError));
+  } else {
+    messages.push_back("netvora-cli: " + outcome.detail + ": " +
+                       SocketErrorText(outcome.systemError));
+  }
+  return messages;
+}
+
+bool WentOut(const Outcome& outcome) {
+  return outcome.kind != OutcomeKind::kRejected && outcome.kind != OutcomeKind::kFailed;
+}
+
+std::string LoggedOutcome(const Outcome& outcome) {
+  switch (outcome.kind) {
+    case OutcomeKind::kStored:
+      return "stored";
+    case OutcomeKind::kKept:
+      return outcome.detail.empty() ? "not verified: not found again"
+                                    : "not stored: kept " + outcome.detail;
+    case OutcomeKind::kRefused:
+      return "refused by the printer";
+    case OutcomeKind::kNoAnswer:
+      return "no answer";
+    case OutcomeKind::kRejected:
+      return "not sent";
+    case OutcomeKind::kFailed:
+      break;
+  }
+  return "failed";
+}
+
+ChangeRecord ChangeOf(const char* verb, const FoundPrinter& printer, const PrinterValues& wanted,
+                      const std::string& outcome) {
+  PrinterValues after = wanted;
+  if (printer.IsText() && !after.dhcp) after.dhcp = printer.Values().dhcp;
+  return {verb, printer.MacText(), FamilyName(printer.family), printer.Values(), after, outcome};
+}

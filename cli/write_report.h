@@ -1,0 +1,29 @@
+// How netvora-cli reports a settings write that `set` or `apply` made through the engine:
+// the messages of its outcome, whether anything went out, and the change log's record and
+// words for it. Pure; thread-safe.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/change_log.h"
+#include "engine/outcome.h"
+
+// The lines `verb` ("set") says on standard error for the outcome of a write into a printer
+// of `family`: the window's texts for the outcomes they name ("Password mismatch error
+// occured.", "No response from selected Ethernet Card.", ...), else what the printer did
+// ("netvora-cli set: the printer answered but kept port 9101"). None for kStored.
+std::vector<std::string> WriteMessages(const Outcome& outcome, PrinterFamily family,
+                                       const char* verb);
+
+// Whether the write went out to the printer (it may have changed): every outcome but
+// rejected and failed.
+bool WentOut(const Outcome& outcome);
+
+// The change log's word for the outcome: "stored" (verified), "not stored: kept port 9101",
+// "not verified: not found again", "refused by the printer", "no answer".
+std::string LoggedOutcome(const Outcome& outcome);
+
+// The change log's record of a write by `verb` into `printer` of `wanted`, with `outcome`.
+ChangeRecord ChangeOf(const char* verb, const FoundPrinter& printer, const PrinterValues& wanted,
+                      const std::string& outcome);

@@ -1,0 +1,17 @@
+// The test page of the engine: five lines with a printer's network settings and the
+// paper-cut command, sent to its print port. Blocking (a connect of at most 1 s, then the
+// page). Thread-compatible: each call has its own connection.
+#pragma once
+
+#include "engine/outcome.h"
+#include "tcp/test_page.h"
+
+// The page's values of a found printer, as its answer gave them.
+TestPageValues TestPageValuesOf(const FoundPrinter& printer);
+
+// Prints the page with `values` (Korean labels when `korean`) on port values.port of the
+// printer at values.ipAddress. kStored: every line and the cut went out whole and the
+// printer ended the connection in order; kRefused: nothing listens on the port (code
+// TCP_ERR_*); kFailed: the connect failed (code TCP_ERR_*), or the printer reset the
+// connection or stopped taking the page (code 0).
+[[nodiscard]] Outcome PrintTestPage(const TestPageValues& values, bool korean);
