@@ -16,6 +16,7 @@
 #include "app/texts.h"
 #include "common/code_page.h"
 #include "controls/icon_resources.h"
+#include "protocol/settings_edit.h"
 
 namespace {
 
@@ -193,8 +194,9 @@ void CConfigDlg::CreateControls() {
   QLabel* labelPort = PlaceLabel(this, du, "none_port_label", TEXT_PORT_LABEL, 96, 151, 20, 8);
   m_checkDhcp = Place<QCheckBox>(this, du, "1028_dhcp", 88, 170, 116, 10);
   m_checkDhcp->setText(QString::fromUtf8(TEXT_DHCP.english));
-  m_listReplies = Place<QListWidget>(this, du, "1032_replies", 222, 172, 72, 12);
-  m_listReplies->hide();
+  // The dialog's store of text replies stays hidden and empty: the table of found printers
+  // holds every printer's answer.
+  Place<QListWidget>(this, du, "1032_replies", 222, 172, 72, 12)->hide();
   for (int i = 0; i < 5; ++i) {
     m_comboSerial[i] = Place<QComboBox>(this, du, SERIAL_LISTS[i].name, 67, 132 + 16 * i, 48, 12);
     m_comboSerial[i]->hide();
@@ -276,13 +278,12 @@ void CConfigDlg::OnInitDialog() {
   for (CIpAddressField* field : {m_ipAddress, m_ipMask, m_ipGateway, m_ipFirmware})
     field->ClearAddress();
   EmptyList(m_listResults);
-  EmptyList(m_listReplies);
   for (int i = 0; i < 5; ++i) {
     for (const char* item : SERIAL_LISTS[i].items)
       m_comboSerial[i]->addItem(QString::fromLatin1(item));
   }
   for (int i = 0; i < 5; ++i) m_comboSerial[i]->setCurrentIndex(SERIAL_LISTS[i].selected);
-  m_rowMap.clear();
+  m_printers.Clear();
   g_nAsyncRows = g_nSyncRows = g_nTotalRows = 0;
 
   for (QLineEdit* edit : m_editMac) edit->setEnabled(false);
@@ -417,7 +418,6 @@ void CConfigDlg::EmptyList(QListWidget* list) {
 }
 
 void CConfigDlg::ReleaseSocket() {
-  m_strSelEntry.clear();
   UpdateData(false);
   m_pSocket->Close();
   m_pSocket.reset();
@@ -428,9 +428,7 @@ void CConfigDlg::CloseBroadcastSocket() {
   if (m_pSocket == nullptr) return;
   ReleaseSocket();
   EmptyList(m_listResults);
-  EmptyList(m_listReplies);
-  m_rowMap.clear();  // the row table describes the list's rows, and there are none
-  m_textMacs.Clear();
+  m_printers.Clear();  // the table holds the list's rows, and there are none
 }
 
 void CConfigDlg::OnCancel() {

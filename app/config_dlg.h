@@ -1,6 +1,8 @@
-// CConfigDlg: the main window. It owns the state every operation works on (the printer
-// table, the result rows, the settings being edited, the broadcast socket) and lays out
-// the controls of the configuration dialog in English or Korean. Its handlers live in app/,
+// CConfigDlg: the main window, a view of the engine. It lays out the controls of the
+// configuration dialog in English or Korean, turns the user's clicks into engine calls and
+// the engine's outcomes into what the user sees. It owns the table of found printers that
+// the result list shows (row i of the list is row i of the table), the broadcast socket that
+// hears text replies at any time, and the firmware file chosen. Its handlers live in app/,
 // one file per operation (search.cpp, selection.cpp, mac_search.cpp, save_settings.cpp,
 // firmware_file.cpp, download_firmware.cpp, test_print.cpp). User-interface thread only.
 #pragma once
@@ -17,26 +19,23 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/broadcast_scope.h"
-#include "app/row_map.h"
 #include "app/text_socket.h"
-#include "common/filing_index.h"
 #include "controls/hover_button.h"
 #include "controls/ip_address_field.h"
 #include "controls/xp_group_box.h"
-#include "protocol/discovery.h"
-#include "protocol/exchange.h"
-#include "protocol/settings_edit.h"
+#include "engine/found_printers.h"
+#include "engine/outcome.h"
+#include "engine/send_scope.h"
+#include "engine/settings_write.h"
 #include "tcp/test_page.h"
 
 constexpr int IDM_ABOUTBOX = 16;
 constexpr int MAC_PARTS = 6;       // the six bytes of a hardware address, one edit each
 constexpr int MAC_PART_CHARS = 2;  // characters of one part
-
-struct TextInfo;
 
 class CConfigDlg : public QDialog, private CTextSocketOwner {
   Q_OBJECT
@@ -94,17 +93,23 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   // Search and result list (search.cpp).
   void StartSearch();
   int RunConfigSearch();
-  // Lists the reply in m_strSelEntry, which came in on interface `interfaceIndex`.
-  void AddTextRow(uint32_t interfaceIndex);
-  // Empties the row table, the row counters, the result list and the reply store.
+  // Lists the text printer of table row `row`, just added, and shows row 0.
+  void AddTextRow(size_t row);
+  // Empties the table of printers, the row counters and the result list, and forgets a text
+  // save that waits.
   void ResetRows();
   // Shows a modeless status dialog in its searching mode; it ends itself.
   void ShowSearchStatus();
-  // Appends a row whose tooltip and accessible description name the interface of the entry.
-  void AppendResultRow(const QString& text, const RowEntry& entry);
+  // Every interface that can broadcast, listed afresh for a Search or Read.
+  void ListScope();
+  // Puts table row `row` into the result list at that position, with a tooltip and
+  // accessible description naming the interface its printer answered on.
+  void InsertResultRow(size_t row);
   // Selects a row of the result list as the operations do: without a selection-changed
   // notification.
   void SelectResultRow(int row);
+  // The selected row of the table, or -1 when none is selected.
+  long SelectedRow() const;
 
   // Selection and display (selection.cpp).
   void SelectionChanged();
@@ -112,10 +117,12 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   void ShowNoPrinter();
   // The address fields, port, firmware IP, Open Firmware, Save and Test print.
   void EnableSelectionControls(bool enable);
-  void ShowTextRow();
+  void ShowTextRow(const FoundPrinter& printer);
   void DhcpToggled();
-  // The fields that a text reply and its row share: addresses, port, DHCP, version.
-  void ShowReplyFields(const TextInfo& info);
+  // The fields that a text printer's reply and its row share: addresses, port, DHCP, version.
+  void ShowReplyFields(const FoundPrinter& printer);
+  // The address fields and the port from a configuration printer's record.
+  void ShowRecordFields(const FoundPrinter& printer);
   // Labels 1029-1031 and address fields 1023-1025.
   void EnableAddressControls(bool enable);
   void ShowFirmwareGroup(bool show);
@@ -127,20 +134,28 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
 
   // Save (save_settings.cpp).
   void SaveSettings();
-  void SaveTextRow(int row);
-  void SaveConfigRow(int row);
-  // WritePrinterSettings on a copy of `record`, run as RunBlocking runs it; the record then
-  // holds what the exchange left in it. Returns the exchange's result with its error code
-  // and socket error code.
-  int WriteRecord(PrinterInfo* record, const uint8_t password[PASSWORD_SIZE],
-                  const std::vector<DatagramRoute>& routes, int* error, int* socketError);
+  void SaveTextRow(size_t row);
+  void SaveConfigRow(size_t row);
+  // The settings the information group shows, as the user typed them.
+  PrinterValues TypedValues() const;
+  // The engine's write into a configuration printer, run as RunBlocking runs it.
+  Outcome WriteConfigRow(const FoundPrinter& printer, const SettingsRequest& request);
+  // A reply that belongs to the text save that waits: true when it was one (the next step
+  // of the save has been taken), false when the reply is no answer of that save.
+  bool TakeSaveReply(const TextReply& reply);
+  // The text save that waits has its outcome: the row shows the printer as read back, and
+  // the status dialog learns how the save ended.
+  void FinishTextSave();
+  // Puts what a text printer answered after a write into its row, which moves to the end.
+  void ShowTextReadBack(size_t row, const FoundPrinter& readBack);
   // Runs a status dialog in `mode` (MODE_SAVING, MODE_FIRMWARE_DONE) until the user closes
   // it.
   void RunModalStatus(int mode);
-  // The messages of a failed write, one after the other.
-  void ShowWriteFailure(int error, int socketError);
-  // After a failed write: the record's IP address and subnet mask back in their fields.
-  void ShowRecordAddresses(const PrinterInfo& record);
+  // The messages of a write that did not store the settings, one after the other.
+  void ShowWriteOutcome(const Outcome& outcome, PrinterFamily family);
+  // After a failed write: the IP address and subnet mask of the printer as it answered back
+  // in their fields; the fields keep what the user typed when it did not answer.
+  void ShowAnsweredAddresses(const Outcome& outcome);
 
   // The firmware file (firmware_file.cpp).
   void ChooseFirmwareFile();
@@ -155,32 +170,29 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   // The page's values for the selected row (for a configuration row, from its record, which
   // the address fields and the port then show too). False when no row is selected.
   bool TestPageValuesOfSelection(TestPageValues* values);
+  // The message of a test page that did not print.
+  void ShowPrintFailure(const Outcome& outcome);
   // The dotted address of an IP address field, or false after "Please Type the IP Address"
   // when the field is blank.
   bool ReadPrinterAddress(const CIpAddressField* field, std::string* address);
   // The message of a failed connect, in the window's language.
   void ShowConnectError(int code);
+  // Runs `work` as RunBlocking does and returns its outcome.
+  Outcome RunOperation(const std::function<Outcome()>& work);
 
-  // The text-protocol socket (text_socket.cpp).
+  // The text-protocol socket (search.cpp, save_settings.cpp).
   void BroadcastTextSearch();
   bool HoldsTextReplies() const override { return m_bBlocked; }
-  // A TXT_INFO reply that passed the socket's checks: stored, listed and shown, unless its
-  // printer is listed already.
-  void OnTextInfo(const QString& reply, uint32_t interfaceIndex) override;
-  // A TXT_SET_ACK: the save is confirmed, and the saved printer's row is replaced by one
-  // built from the edited copy of its reply.
-  void OnTextSetAck() override;
+  // A reply that passed the socket's checks: an answer of the text save that waits takes its
+  // next step; an information reply of a printer not listed yet is listed and shown.
+  void OnTextReply(const TextReply& reply) override;
   void ReportSocketFailure(const char* format, int error) override;
 
   // State the operations share.
-  QString m_strEntryText;
-  QString m_strSelEntry;
+  FoundPrinters m_printers;  // the printers the result list shows, row for row
+  SendScope m_scope;         // the interfaces of the last Search or Read
   std::unique_ptr<CBroadcastSocket> m_pSocket;
-  RowMap m_rowMap;
-  std::vector<FoundRecord> m_pPrinters;  // the configuration printers found, sorted by MAC
-  FilingIndex m_textMacs;                // the MAC texts of the listed text printers
-  BroadcastScope m_scope;                // the interfaces of the last Search or Read
-  CTcpLink m_link;
+  std::optional<TextSettingsWrite> m_pendingSave;  // a text save that waits for its printer
   std::vector<uint8_t> m_fileImage;  // the accepted firmware file as read; its size is its length
   std::string m_szFilePath;          // that file's path, in the file system's encoding
   bool m_bBlocked = false;           // a handler waits in RunBlocking
@@ -202,7 +214,6 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   QLabel* m_labelMask;
   QLabel* m_labelGateway;
   QCheckBox* m_checkDhcp;
-  QListWidget* m_listReplies;
   QComboBox* m_comboSerial[5];  // 1033 baud, 1034 data bits, 1035 parity, 1036 stop bits, 1037 flow
   QLabel* m_labelSerial[5];
   CXPGroupBox* m_groupFirmware;

@@ -8,7 +8,7 @@
 #include "app/progress_dlg.h"
 #include "app/texts.h"
 #include "common/clock.h"
-#include "tcp/firmware_download.h"
+#include "engine/firmware.h"
 #include "tcp/texts.h"
 
 void CConfigDlg::DownloadFirmware() {
@@ -16,12 +16,11 @@ void CConfigDlg::DownloadFirmware() {
   std::string address;
   if (!ReadPrinterAddress(m_ipFirmware, &address)) return;
   const unsigned seed = MillisecondClock();
-  DownloadResult result{};
-  RunBlocking([&] {
-    result = RunFirmwareDownload(&m_link, address, m_fileImage, m_szFilePath, seed, nullptr);
+  const Outcome outcome = RunOperation([&] {
+    return ::DownloadFirmware(address, m_fileImage, m_szFilePath, seed, nullptr, nullptr);
   });
-  if (result.outcome == DownloadOutcome::kNotConnected) {
-    ShowConnectError(result.connectResult);
+  if (outcome.code != 0) {  // not connected
+    ShowConnectError(outcome.code);
     return;
   }
   // The trace: the image read as text, up to its first zero byte.
@@ -29,18 +28,17 @@ void CConfigDlg::DownloadFirmware() {
   m_strTrace = QString::fromLatin1(reinterpret_cast<const char*>(m_fileImage.data()),
                                    static_cast<int>(text - m_fileImage.begin())) +
                QLatin1Char('\n');
-  switch (result.outcome) {
-    case DownloadOutcome::kAccepted:
+  switch (outcome.kind) {
+    case OutcomeKind::kStored:
       RunModalStatus(MODE_FIRMWARE_DONE);
       break;
-    case DownloadOutcome::kRefused:
-    case DownloadOutcome::kIncomplete:  // the printer cannot hold the image it was sent
+    case OutcomeKind::kRefused:
+    case OutcomeKind::kFailed:  // the printer cannot hold an image it did not get whole
       ShowMessageBox(this, TextFor(TEXT_DOWNLOAD_REFUSED, m_nCodePage), QMessageBox::Warning);
       break;
-    case DownloadOutcome::kNoAnswer:
-    case DownloadOutcome::kNotConnected:
-      break;
-    case DownloadOutcome::kTooLarge:  // never: such a file is refused when it is chosen
+    case OutcomeKind::kNoAnswer:
+    case OutcomeKind::kKept:
+    case OutcomeKind::kRejected:  // never: such a file is refused when it is chosen
       break;
   }
 }

@@ -53,7 +53,7 @@ void CConfigDlg::ReadByMac() {
   }
   g_bSearchDone = 0;
   ShowSearchStatus();
-  m_scope = ListBroadcastScope();
+  ListScope();
   BroadcastTextSearch();
   g_dwLastSearchTime = MillisecondClock();
   g_bSearchDone = 1;

@@ -1,5 +1,6 @@
-// The two steps that the firmware download and the test print share: the printer's address
-// from an IP address field, and the message of a failed connect.
+// What the firmware download and the test print share: the printer's address from an IP
+// address field, the engine's operation run without freezing the window, and the message of
+// a failed connect.
 #include "app/config_dlg.h"
 #include "app/message_box.h"
 #include "app/texts.h"
@@ -23,4 +24,10 @@ void CConfigDlg::ShowConnectError(int code) {
   const bool korean = m_nCodePage == CODE_PAGE_KOREAN;
   ShowMessageBox(this, QString::fromUtf8(ConnectErrorText(code, korean)), QMessageBox::NoIcon,
                  QString::fromUtf8(ConnectErrorCaption(korean)));
+}
+
+Outcome CConfigDlg::RunOperation(const std::function<Outcome()>& work) {
+  Outcome outcome;
+  RunBlocking([&] { outcome = work(); });
+  return outcome;
 }

@@ -125,7 +125,7 @@ void CProgressDlg::OnTimer() {
     m_btnOK->show();
     if (m_bModeless && !isVisible()) deleteLater();  // closed early: nobody will see it
   } else if (m_nMode == MODE_SAVING) {
-    if (g_bSaveDone != 0) {
+    if (g_bSaveDone == SAVE_CONFIRMED) {
       ShowTexts(TextFor(TEXT_SAVE_CONFIRMED_LINE, m_nCodePage),
                 TextFor(TEXT_SAVE_CONFIRMED_CAPTION, m_nCodePage));
       StopTimer();
@@ -134,7 +134,8 @@ void CProgressDlg::OnTimer() {
       return;
     }
     BeginBusyCursor();
-    if (++m_nTicks > SAVE_TIMEOUT_TICKS) {
+    // A printer that answered and did not store the settings ends the wait at once.
+    if (++m_nTicks > SAVE_TIMEOUT_TICKS || g_bSaveDone == SAVE_FAILED) {
       ShowTexts(TextFor(TEXT_SAVE_TIMED_OUT_LINE, m_nCodePage),
                 TextFor(TEXT_SAVE_TIMED_OUT_CAPTION, m_nCodePage));
       StopTimer();

@@ -1,144 +1,185 @@
 // The Save button: the settings shown in the printer information group go to the selected
-// printer, as a text-protocol set request that the printer acknowledges while the status
-// dialog waits, or as a configuration-protocol settings write with its outcome. A write
-// that the printer refuses for its password is repeated once with a password the user
-// types.
-#include <algorithm>
-#include <cstring>
+// printer through the engine, which writes and verifies them. A text printer's write is sent
+// on the window's socket and its answers arrive while the status dialog waits; a
+// configuration printer's write blocks until its answer. "Save Completed !!!" shows only
+// when the printer, read back, holds what was saved; otherwise the window says what the
+// printer did. A write that the printer refuses for its password is repeated once with a
+// password the user types.
+#include <QSignalBlocker>
+#include <optional>
 
 #include "app/config_dlg.h"
 #include "app/message_box.h"
 #include "app/password_prompt.h"
 #include "app/progress_dlg.h"
 #include "app/status_words.h"
-#include "app/text_socket.h"
 #include "app/texts.h"
 #include "common/byte_reader.h"
 #include "common/clock.h"
 #include "common/host_address.h"
-#include "common/mac_text.h"
+#include "protocol/settings_edit.h"
 #include "protocol/settings_write.h"
-#include "textproto/text_message.h"
 
 void CConfigDlg::SaveSettings() {
   if (!UpdateData(true)) return;
-  const int row = m_listResults->currentRow();
-  if (row < 0 || static_cast<size_t>(row) >= m_rowMap.size()) {
+  const long row = SelectedRow();
+  if (row < 0) {
     ShowMessageBox(this, QString::fromLatin1(TEXT_CANNOT_FIND_MAC.english), QMessageBox::Warning);
     return;
   }
-  if (m_rowMap[static_cast<size_t>(row)].kind == ROW_TEXT) {
-    SaveTextRow(row);
+  if (m_printers.Row(static_cast<size_t>(row)).IsText()) {
+    SaveTextRow(static_cast<size_t>(row));
   } else {
-    SaveConfigRow(row);
+    SaveConfigRow(static_cast<size_t>(row));
   }
 }
 
-void CConfigDlg::SaveTextRow(int row) {
-  if (!m_pSocket) {
-    ShowMessageBox(this, QString::fromLatin1(TEXT_SAVE_NO_SOCKET.english), QMessageBox::Warning);
-    return;
-  }
-  TextSettings settings{MacDigitsOf(m_listResults->item(row)->text().toStdString()),
-                        0,
-                        0,
-                        0,
-                        static_cast<uint16_t>(m_nPort),
-                        m_bDhcp == 1};
-  m_ipAddress->GetAddress(&settings.ipAddress);
-  m_ipMask->GetAddress(&settings.subnetMask);
-  m_ipGateway->GetAddress(&settings.gateway);
-  // The configuration rows' rule (ApplyNetworkSettings) holds here too, before anything goes.
-  if (CheckHostAddress(settings.ipAddress, settings.subnetMask) != AddressRule::kUsable) {
-    ShowMessageBox(this, QString::fromLatin1(TEXT_WRONG_LOCAL_IP.english), QMessageBox::Warning);
-    return;
-  }
-  // The reply as the printer will hold it once it acknowledges: its row is rebuilt from it.
-  const QString stored = m_listReplies->item(m_rowMap[static_cast<size_t>(row)].index)->text();
-  m_strEntryText =
-      QString::fromStdString(EditStoredReply(stored.toLatin1().toStdString(), settings));
-  const std::string request = BuildTextSet(settings, MillisecondClock());
-  m_pSocket->SetPending(QByteArray(request.data(), static_cast<int>(request.size())),
-                        SEND_MODE_SET);
-  m_pSocket->SendPending();
-  g_bSaveDone = 0;
-  RunModalStatus(MODE_SAVING);
-  UpdateData(false);
-}
-
-void CConfigDlg::SaveConfigRow(int row) {
-  FoundRecord& printer = m_pPrinters[static_cast<size_t>(m_rowMap[static_cast<size_t>(row)].index)];
-  PrinterInfo& record = printer.info;
-  // The write goes out of the interface that the printer answered on.
-  const std::vector<DatagramRoute> routes = m_scope.RouteOutOf(printer.interfaceIndex);
+PrinterValues CConfigDlg::TypedValues() const {
   uint32_t ip = 0;
   uint32_t mask = 0;
   uint32_t gateway = 0;
   m_ipAddress->GetAddress(&ip);
   m_ipMask->GetAddress(&mask);
   m_ipGateway->GetAddress(&gateway);
-  if (!ApplyNetworkSettings(&record, {HostToNetwork32(ip), HostToNetwork32(mask),
-                                      HostToNetwork32(gateway), static_cast<uint16_t>(m_nPort)})) {
+  return {HostToNetwork32(ip), HostToNetwork32(mask), HostToNetwork32(gateway),
+          static_cast<uint16_t>(m_nPort), m_bDhcp == 1};
+}
+
+void CConfigDlg::SaveTextRow(size_t row) {
+  if (!m_pSocket) {
+    ShowMessageBox(this, QString::fromLatin1(TEXT_SAVE_NO_SOCKET.english), QMessageBox::Warning);
+    return;
+  }
+  const FoundPrinter& printer = m_printers.Row(row);
+  const PrinterValues wanted = TypedValues();
+  // The configuration rows' rule holds here too, before anything goes.
+  if (CheckHostAddress(NetworkToHost32(wanted.ip), NetworkToHost32(wanted.mask)) !=
+      AddressRule::kUsable) {
     ShowMessageBox(this, QString::fromLatin1(TEXT_WRONG_LOCAL_IP.english), QMessageBox::Warning);
     return;
   }
-  // A refused write leaves the printer's answer in the record: a retry starts from this.
-  const PrinterInfo edited = record;
-  int error = 0;
-  int socketError = 0;
-  // The password the printer reported in its record.
-  bool saved = WriteRecord(&record, edited.password, routes, &error, &socketError) == 1;
-  if (!saved && error == SET_ERR_PASSWORD) {
-    ShowWriteFailure(error, socketError);
+  m_pendingSave.emplace(printer, wanted);
+  // The write leaves by the interface its printer answered on, and only its answers there
+  // count.
+  m_pSocket->SendRequest(m_pendingSave->Request(MillisecondClock()),
+                         m_scope.RoutesTo(printer.interfaceIndex));
+  g_bSaveDone = SAVE_WAITING;
+  RunModalStatus(MODE_SAVING);
+  // A save whose printer answered without storing the settings says what it did; one that
+  // got no acknowledgement in time has said so in the status dialog.
+  if (m_pendingSave && m_pendingSave->Done() && !m_pendingSave->Result().Stored())
+    ShowWriteOutcome(m_pendingSave->Result(), PrinterFamily::kText);
+  UpdateData(false);
+}
+
+bool CConfigDlg::TakeSaveReply(const TextReply& reply) {
+  switch (m_pendingSave->OnReply(reply)) {
+    case TextSettingsWrite::Step::kIgnored:
+      return false;
+    case TextSettingsWrite::Step::kAcknowledged:
+      if (m_pSocket) {
+        m_pSocket->SendRequest(m_pendingSave->ReadBackRequest(MillisecondClock()),
+                               m_scope.RoutesTo(m_pendingSave->Interface()));
+      }
+      return true;
+    case TextSettingsWrite::Step::kDone:
+      FinishTextSave();
+      return true;
+  }
+  return false;
+}
+
+void CConfigDlg::FinishTextSave() {
+  const Outcome outcome = m_pendingSave->Result();
+  g_bSaveDone = outcome.Stored() ? SAVE_CONFIRMED : SAVE_FAILED;
+  const long row = m_printers.Find(*outcome.readBack);
+  if (row >= 0) ShowTextReadBack(static_cast<size_t>(row), *outcome.readBack);
+}
+
+void CConfigDlg::ShowTextReadBack(size_t row, const FoundPrinter& readBack) {
+  // The printer that answered last moves to the end of the list, and row 0 is shown.
+  const size_t moved = m_printers.Update(row, readBack);
+  {
+    const QSignalBlocker blocker(m_listResults);
+    delete m_listResults->takeItem(static_cast<int>(row));
+  }
+  --g_nAsyncRows;
+  AddTextRow(moved);
+}
+
+void CConfigDlg::SaveConfigRow(size_t row) {
+  SettingsRequest request{TypedValues(), std::nullopt};
+  request.values.dhcp.reset();  // a configuration printer has no DHCP switch
+  Outcome outcome = WriteConfigRow(m_printers.Row(row), request);
+  // The row holds the printer as it answered; a refused printer answered with its record,
+  // password included, from which the retry with the typed password starts.
+  if (outcome.readBack) (void)m_printers.Update(row, *outcome.readBack);
+  if (outcome.kind == OutcomeKind::kRefused && outcome.code == SET_ERR_PASSWORD) {
+    ShowWriteOutcome(outcome, PrinterFamily::kConfig);
     const std::optional<QByteArray> typed = AskPassword(this, m_nCodePage, PASSWORD_SIZE);
     if (!typed) {
-      ShowRecordAddresses(record);
+      ShowAnsweredAddresses(outcome);
       return;
     }
-    PrinterInfo retry = edited;
-    std::memset(retry.password, 0, PASSWORD_SIZE);
-    std::memcpy(retry.password, typed->constData(),
-                std::min<size_t>(static_cast<size_t>(typed->size()), PASSWORD_SIZE));
-    record = retry;
-    saved = WriteRecord(&record, retry.password, routes, &error, &socketError) == 1;
+    request.password = typed->toStdString();
+    outcome = WriteConfigRow(m_printers.Row(row), request);
+    if (outcome.readBack) (void)m_printers.Update(row, *outcome.readBack);
   }
-  if (!saved) {
-    ShowWriteFailure(error, socketError);
-    ShowRecordAddresses(record);
+  if (!outcome.Stored()) {
+    ShowWriteOutcome(outcome, PrinterFamily::kConfig);
+    ShowAnsweredAddresses(outcome);
     return;
   }
-  g_bSaveDone = 1;
+  g_bSaveDone = SAVE_CONFIRMED;
   RunModalStatus(MODE_SAVING);
   UpdateData(false);
 }
 
-int CConfigDlg::WriteRecord(PrinterInfo* record, const uint8_t password[PASSWORD_SIZE],
-                            const std::vector<DatagramRoute>& routes, int* error,
-                            int* socketError) {
-  // The worker writes copies; the window's own record changes once it has returned.
-  PrinterInfo written = *record;
-  uint8_t key[PASSWORD_SIZE];
-  std::memcpy(key, password, PASSWORD_SIZE);
-  int result = -1;
-  int code = 0;
-  int systemCode = 0;
-  RunBlocking(
-      [&] { result = WritePrinterSettingsAlong(routes, &written, key, &code, &systemCode); });
-  *record = written;
-  *error = code;
-  *socketError = systemCode;
-  return result;
+Outcome CConfigDlg::WriteConfigRow(const FoundPrinter& printer, const SettingsRequest& request) {
+  // The worker works on copies; the window's table changes once it has returned.
+  const FoundPrinter target = printer;
+  return RunOperation([&] { return WriteConfigSettings(m_scope, target, request); });
 }
 
-void CConfigDlg::ShowWriteFailure(int error, int socketError) {
-  for (const std::string& message : WriteFailureMessages(error, socketError)) {
-    ShowMessageBox(this, QString::fromStdString(message), QMessageBox::Warning);
+void CConfigDlg::ShowWriteOutcome(const Outcome& outcome, PrinterFamily family) {
+  QStringList messages;
+  switch (outcome.kind) {
+    case OutcomeKind::kStored:
+      return;
+    case OutcomeKind::kKept:
+      messages << (outcome.detail.empty() ? TextFor(TEXT_SAVE_NOT_VERIFIED, m_nCodePage)
+                                          : TextFor(TEXT_SAVE_KEPT, m_nCodePage)
+                                                .arg(QString::fromStdString(outcome.detail)));
+      break;
+    case OutcomeKind::kRefused:
+      if (outcome.code != SET_ERR_PASSWORD) {
+        messages << TextFor(TEXT_SAVE_REFUSED_STATUS, m_nCodePage)
+                        .arg(QString::fromStdString(outcome.detail));
+        break;
+      }
+      [[fallthrough]];
+    case OutcomeKind::kNoAnswer:
+    case OutcomeKind::kRejected:
+    case OutcomeKind::kFailed:
+      // A text printer that did not acknowledge in time: the status dialog has said so.
+      if (family == PrinterFamily::kText) return;
+      if (outcome.code == SET_ERR_BAD_ADDRESS) {
+        messages << QString::fromLatin1(TEXT_WRONG_LOCAL_IP.english);
+        break;
+      }
+      for (const std::string& message : WriteFailureMessages(outcome.code, outcome.systemError))
+        messages << QString::fromStdString(message);
+      break;
   }
+  for (const QString& message : messages) ShowMessageBox(this, message, QMessageBox::Warning);
 }
 
-void CConfigDlg::ShowRecordAddresses(const PrinterInfo& record) {
-  m_ipAddress->SetAddress(NetworkToHost32(record.ipAddress));
-  m_ipMask->SetAddress(NetworkToHost32(record.subnetMask));
+void CConfigDlg::ShowAnsweredAddresses(const Outcome& outcome) {
+  if (outcome.readBack) {
+    const PrinterValues answered = outcome.readBack->Values();
+    m_ipAddress->SetAddress(NetworkToHost32(answered.ip));
+    m_ipMask->SetAddress(NetworkToHost32(answered.mask));
+  }
   UpdateData(false);
 }
 

@@ -1,20 +1,21 @@
 // The Search button and the result list: both printer families are asked, out of every
 // interface; configuration rows come first, sorted by MAC, and text rows follow as their
-// replies arrive. Each row's tooltip names the interface its printer answered on.
+// replies arrive. The list shows the window's table of found printers row for row; each
+// row's tooltip names the interface its printer answered on. The text-protocol socket opens
+// with every search and hears replies until the next one.
+#include "engine/search.h"
+
 #include <QSignalBlocker>
-#include <algorithm>
-#include <vector>
+#include <new>
 
 #include "app/config_dlg.h"
+#include "app/message_box.h"
 #include "app/progress_dlg.h"
 #include "app/status_words.h"
 #include "app/texts.h"
 #include "common/clock.h"
 #include "common/ipv4_text.h"
-#include "common/mac_text.h"
 #include "controls/icon_resources.h"
-#include "protocol/discovery.h"
-#include "textproto/text_message.h"
 
 void CConfigDlg::StartSearch() {
   ResetRows();
@@ -24,7 +25,7 @@ void CConfigDlg::StartSearch() {
   repaint();  // the busy icon shows before the blocking work starts
   g_bSearchDone = 0;
   ShowSearchStatus();
-  m_scope = ListBroadcastScope();
+  ListScope();
   BroadcastTextSearch();
   g_dwLastSearchTime = MillisecondClock();
   RunConfigSearch();
@@ -38,38 +39,26 @@ void CConfigDlg::StartSearch() {
 }
 
 int CConfigDlg::RunConfigSearch() {
-  const std::vector<DatagramRoute> routes = m_scope.Routes();
   std::vector<FoundRecord> found;
-  int error = 0;
-  int result = -1;
-  RunBlocking([&] { result = SearchPrintersAlong(SEARCH_MODE_BROADCAST, routes, &found, &error); });
-  if (result != 1) found.clear();  // a failed exchange found nothing
-  // The exchange files each printer once, whichever interfaces it answered on.
-  std::sort(found.begin(), found.end(), [](const FoundRecord& a, const FoundRecord& b) {
-    return CompareMac(a.info, b.info) < 0;
-  });
-  m_pPrinters = std::move(found);
+  SearchReport report;
+  // A failed exchange finds nothing; the text printers are listed all the same.
+  RunBlocking([&] { (void)SearchConfigPrinters(m_scope, &found, &report); });
+  m_printers.ListConfigPrinters(found);
   UpdateData(false);
-  if (m_pPrinters.empty()) {
+  if (found.empty()) {
     g_nSyncRows = 0;
     return 0;
   }
-  for (const FoundRecord& printer : m_pPrinters) {
-    AppendResultRow(QString::fromStdString(FormatMac(printer.info.mac)),
-                    RowEntry{ROW_CONFIG, g_nSyncRows, printer.interfaceIndex});
-    ++g_nSyncRows;
-  }
+  for (size_t row = 0; row < found.size(); ++row) InsertResultRow(row);
+  g_nSyncRows = static_cast<int>(found.size());
   SelectResultRow(0);
   SelectionChanged();
   return 0;
 }
 
-void CConfigDlg::AddTextRow(uint32_t interfaceIndex) {
-  const TextInfo info = DecodeTextInfo(m_strSelEntry.toLatin1().toStdString());
-  // The reply was just appended to the store: the row points at the store's last text.
-  AppendResultRow(QString::fromStdString(info.macText),
-                  RowEntry{ROW_TEXT, m_listReplies->count() - 1, interfaceIndex});
-  ShowReplyFields(info);
+void CConfigDlg::AddTextRow(size_t row) {
+  InsertResultRow(row);
+  ShowReplyFields(m_printers.Row(row));
   ++g_nAsyncRows;
   g_dwLastSearchTime = MillisecondClock();
   SelectResultRow(0);
@@ -78,12 +67,10 @@ void CConfigDlg::AddTextRow(uint32_t interfaceIndex) {
 }
 
 void CConfigDlg::ResetRows() {
-  m_rowMap.clear();
+  m_printers.Clear();
+  m_pendingSave.reset();  // its printer is no longer listed
   g_nAsyncRows = g_nSyncRows = g_nTotalRows = 0;
   EmptyList(m_listResults);
-  // Text rows point into the reply store by position, so the store starts empty too.
-  EmptyList(m_listReplies);
-  m_textMacs.Clear();
 }
 
 void CConfigDlg::ShowSearchStatus() {
@@ -91,21 +78,70 @@ void CConfigDlg::ShowSearchStatus() {
   status->ShowModeless();
 }
 
-void CConfigDlg::AppendResultRow(const QString& text, const RowEntry& entry) {
+void CConfigDlg::ListScope() {
+  int error = 0;
+  // A system that cannot list its interfaces is searched with one plain broadcast.
+  (void)ScopeOfEveryInterface(&m_scope, &error);
+}
+
+void CConfigDlg::InsertResultRow(size_t row) {
+  const FoundPrinter& printer = m_printers.Row(row);
   const QSignalBlocker blocker(m_listResults);
-  auto* item = new QListWidgetItem(text);
-  if (const NetInterface* via = m_scope.Find(entry.interfaceIndex)) {
+  auto* item = new QListWidgetItem(QString::fromStdString(printer.MacText()));
+  if (const NetInterface* via = m_scope.Find(printer.interfaceIndex)) {
     const QString where = TextFor(TEXT_ROW_INTERFACE, m_nCodePage)
                               .arg(QString::fromStdString(via->name),
                                    QString::fromStdString(FormatIpv4(via->address)));
     item->setToolTip(where);
     item->setData(Qt::AccessibleDescriptionRole, where);
   }
-  m_listResults->addItem(item);
-  m_rowMap.push_back(entry);
+  m_listResults->insertItem(static_cast<int>(row), item);
 }
 
 void CConfigDlg::SelectResultRow(int row) {
   const QSignalBlocker blocker(m_listResults);
   m_listResults->setCurrentRow(row);
+}
+
+long CConfigDlg::SelectedRow() const {
+  const int row = m_listResults->currentRow();
+  if (row < 0 || static_cast<size_t>(row) >= m_printers.Size()) return -1;
+  return row;
+}
+
+void CConfigDlg::BroadcastTextSearch() {
+  if (m_pSocket) CloseBroadcastSocket();
+  std::string digits;  // the first two characters of each part
+  if (m_bSearchByMac != 0) {
+    for (const QString& part : m_strMac) digits += part.left(2).toLatin1().toStdString();
+  }
+  std::unique_ptr<CBroadcastSocket> socket(new (std::nothrow) CBroadcastSocket(this));
+  if (!socket) {
+    ShowMessageBox(this, QString::fromLatin1(TEXT_SOCKET_ALLOCATE_FAILED.english),
+                   QMessageBox::Warning);
+    return;
+  }
+  ChannelFailure failure{};
+  if (!socket->Create(TEXT_PORT, &failure)) {
+    const CoreText& format = failure.step == ChannelSetup::kCreate      ? TEXT_SOCKET_CREATE_FAILED
+                             : failure.step == ChannelSetup::kBroadcast ? TEXT_SET_BROADCAST_FAILED
+                                                                        : TEXT_GET_BROADCAST_FAILED;
+    socket.reset();  // the port is free again before the message shows
+    ReportSocketFailure(format.english, failure.error);
+    return;
+  }
+  m_pSocket = std::move(socket);
+  m_pSocket->SendSearch(m_scope.Routes(), m_bSearchByMac != 0 ? &digits : nullptr);
+}
+
+void CConfigDlg::ReportSocketFailure(const char* format, int error) {
+  ShowMessageBox(this, QString::fromLatin1(format).arg(error), QMessageBox::Warning);
+}
+
+void CConfigDlg::OnTextReply(const TextReply& reply) {
+  if (m_pendingSave && TakeSaveReply(reply)) return;
+  // Each printer is listed once, by its first information reply, however often and on
+  // however many interfaces it answers.
+  const long row = m_printers.AddTextReply(reply.message, reply.interfaceIndex);
+  if (row >= 0) AddTextRow(static_cast<size_t>(row));
 }

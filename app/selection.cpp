@@ -3,33 +3,28 @@
 // configuration-protocol row hides them.
 #include "app/config_dlg.h"
 #include "common/byte_reader.h"
-#include "textproto/text_message.h"
 
 void CConfigDlg::SelectionChanged() {
   UpdateData(true);
-  const int row = m_listResults->currentRow();
   if (m_listResults->count() == 0) {
     ShowNoPrinter();
     UpdateData(false);
     return;
   }
   EnableSelectionControls(true);
-  if (row < 0 || static_cast<size_t>(row) >= m_rowMap.size()) {
+  const long row = SelectedRow();
+  if (row < 0) {
     UpdateData(false);
     return;
   }
-  const RowEntry& entry = m_rowMap[static_cast<size_t>(row)];
-  if (entry.kind == ROW_TEXT) {
+  const FoundPrinter& printer = m_printers.Row(static_cast<size_t>(row));
+  if (printer.IsText()) {
     ShowFirmwareGroup(true);
     m_btnRead->setEnabled(m_bSearchByMac != 0);
     m_checkSearchByMac->setEnabled(true);
-    ShowTextRow();
+    ShowTextRow(printer);
   } else {
-    const PrinterInfo& record = m_pPrinters[static_cast<size_t>(entry.index)].info;
-    m_ipAddress->SetAddress(NetworkToHost32(record.ipAddress));
-    m_ipMask->SetAddress(NetworkToHost32(record.subnetMask));
-    m_ipGateway->SetAddress(NetworkToHost32(record.gateway));
-    m_nPort = GetPrintPort(record);
+    ShowRecordFields(printer);
     EnableAddressControls(true);
     ShowFirmwareGroup(false);
     m_checkDhcp->hide();
@@ -56,14 +51,12 @@ void CConfigDlg::EnableSelectionControls(bool enable) {
   }
 }
 
-void CConfigDlg::ShowTextRow() {
-  const RowEntry& entry = m_rowMap[static_cast<size_t>(m_listResults->currentRow())];
-  m_strSelEntry = m_listReplies->item(entry.index)->text();
-  const TextInfo info = DecodeTextInfo(m_strSelEntry.toLatin1().toStdString());
-  m_ipFirmware->SetAddress(info.ipAddress);
-  ShowReplyFields(info);
-  m_btnTestPrint->setEnabled(!info.dhcp);
-  m_checkDhcp->setVisible(info.dhcpSupported);
+void CConfigDlg::ShowTextRow(const FoundPrinter& printer) {
+  const PrinterValues values = printer.Values();
+  m_ipFirmware->SetAddress(NetworkToHost32(values.ip));
+  ShowReplyFields(printer);
+  m_btnTestPrint->setEnabled(!values.dhcp.value_or(false));
+  m_checkDhcp->setVisible(printer.Info().dhcpSupported);
   UpdateData(false);
 }
 
@@ -74,15 +67,26 @@ void CConfigDlg::DhcpToggled() {
   UpdateData(false);
 }
 
-void CConfigDlg::ShowReplyFields(const TextInfo& info) {
-  m_ipAddress->SetAddress(info.ipAddress);
-  m_ipMask->SetAddress(info.subnetMask);
-  m_ipGateway->SetAddress(info.gateway);
-  m_nPort = info.port;
-  m_bDhcp = info.dhcp ? 1 : 0;
-  m_checkDhcp->setChecked(info.dhcp);
-  EnableAddressControls(!info.dhcp);
+void CConfigDlg::ShowReplyFields(const FoundPrinter& printer) {
+  const PrinterValues values = printer.Values();
+  const bool dhcp = values.dhcp.value_or(false);
+  m_ipAddress->SetAddress(NetworkToHost32(values.ip));
+  m_ipMask->SetAddress(NetworkToHost32(values.mask));
+  m_ipGateway->SetAddress(NetworkToHost32(values.gateway));
+  m_nPort = values.port;
+  m_bDhcp = dhcp ? 1 : 0;
+  m_checkDhcp->setChecked(dhcp);
+  EnableAddressControls(!dhcp);
+  const TextInfo info = printer.Info();
   if (info.hasVersion) m_strFwVersion = QString::fromStdString(info.version);
+}
+
+void CConfigDlg::ShowRecordFields(const FoundPrinter& printer) {
+  const PrinterValues values = printer.Values();
+  m_ipAddress->SetAddress(NetworkToHost32(values.ip));
+  m_ipMask->SetAddress(NetworkToHost32(values.mask));
+  m_ipGateway->SetAddress(NetworkToHost32(values.gateway));
+  m_nPort = values.port;
 }
 
 void CConfigDlg::EnableAddressControls(bool enable) {

@@ -1,38 +1,29 @@
-// CBroadcastSocket: the main window's datagram socket of the text protocol, bound to UDP
-// port 27700 with broadcast on. It broadcasts the window's requests to 255.255.255.255 out
-// of every interface it is given (each datagram sent out of its interface) and hands each
-// valid reply, with the interface it came in on, to its owner (CTextSocketOwner, the main
-// window), which holds it in a std::unique_ptr and deletes it when it closes it. It owns its
-// socket handle and reads it with the core's ReceiveDatagramOn when a read notifier fires
-// (OnReceive); the toolkit's datagram socket cannot take over a ready-made handle on Windows
-// (its receive calls an extension function it only looks up for sockets it creates itself).
-// User-interface thread only.
+// CBroadcastSocket: the main window's text-protocol socket, the engine's TextChannel bound to
+// UDP port 27700 with broadcast on, watched by a read notifier. It sends the window's
+// requests out of the routes it is given and hands each valid reply, with the interface it
+// came in on, to its owner (CTextSocketOwner, the main window), which holds it in a
+// std::unique_ptr and deletes it when it closes it. The toolkit's datagram socket cannot take
+// over a ready-made handle on Windows (its receive calls an extension function it only looks
+// up for sockets it creates itself), so the channel reads its own handle. User-interface
+// thread only.
 #pragma once
 
-#include <QByteArray>
 #include <QObject>
 #include <QSocketNotifier>
-#include <QString>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "common/net_interfaces.h"
-#include "common/socket_port.h"
-
-constexpr int SEND_MODE_SEARCH = 0;
-constexpr int SEND_MODE_SET = 1;
+#include "engine/text_channel.h"
 
 // What the socket asks of its owner.
 class CTextSocketOwner {
  public:
   // True while a handler blocks: the replies then wait in the socket until it has returned.
   virtual bool HoldsTextReplies() const = 0;
-  // A TXT_INFO reply that passed the socket's checks, as its text, and the index of the
-  // interface it came in on (0 when the system does not say).
-  virtual void OnTextInfo(const QString& reply, uint32_t interfaceIndex) = 0;
-  // A TXT_SET_ACK that passed the socket's checks.
-  virtual void OnTextSetAck() = 0;
+  // A reply that passed the channel's checks (AcceptTextReply), whatever its code.
+  virtual void OnTextReply(const TextReply& reply) = 0;
   // A failed send: `format` holds "%1" for the socket error `error`.
   virtual void ReportSocketFailure(const char* format, int error) = 0;
 
@@ -50,43 +41,31 @@ class CBroadcastSocket : public QObject {
   CBroadcastSocket(const CBroadcastSocket&) = delete;
   CBroadcastSocket& operator=(const CBroadcastSocket&) = delete;
 
-  // Creates an IPv4 datagram socket bound to any local address and `port` without address
-  // sharing (a second socket on the port fails to bind) and takes it over, with a receive
-  // buffer that holds a burst of ANSWER_BURST replies (as much of it as the system grants)
-  // and the arrival interface of each datagram reported, non-blocking, watched for
-  // readable datagrams. Fails with the socket error of the set-up, with no socket held.
-  [[nodiscard]] IoResult Create(uint16_t port);
+  // Opens the channel on `port` (TextChannel::Open) and watches it for readable datagrams.
+  // False with *failure set, and no socket held, when a step fails.
+  [[nodiscard]] bool Create(uint16_t port, ChannelFailure* failure);
   // The socket handle, or INVALID_SOCKET_HANDLE once closed.
-  SocketHandle Handle() const;
+  SocketHandle Handle() const { return m_channel.Handle(); }
   // Closes the socket; the object stays, and every later send fails.
   void Close();
 
-  // The ways out of every later send: one datagram along each route, in order (a plain
-  // broadcast when none is given).
-  void SetRoutes(std::vector<DatagramRoute> routes);
-  // Makes `message` the pending text, none of it sent yet. `sendMode` is SEND_MODE_SEARCH
-  // or SEND_MODE_SET; both go to the broadcast address.
-  void SetPending(const QByteArray& message, int sendMode);
-  // Sends the unsent part of the pending text to 255.255.255.255:27700 along every route.
-  // A send that would block leaves the rest pending for that route; when no route took it
-  // and one failed otherwise, the socket is closed and "Sever Socket failed to send: %1"
-  // shown with the first socket error.
-  void SendPending();
+  // The window's requests, each sent once along every route: a search (of every text
+  // printer, or of the one with `macDigits`) and a request that the engine built (a
+  // settings write and its read-back). A request that no route takes and that did not
+  // merely find a full queue closes the socket and reports "Sever Socket failed to send: %1"
+  // with the first socket error.
+  void SendSearch(const std::vector<DatagramRoute>& routes, const std::string* macDigits);
+  void SendRequest(const std::string& request, const std::vector<DatagramRoute>& routes);
 
   // Reads the waiting datagrams, unless the owner holds them back (the notifier then rests
-  // until the owner calls this again once it has returned): a valid reply (the
-  // core's AcceptTextReply) goes to the owner by its code (TXT_INFO, TXT_SET_ACK);
-  // everything else, an empty datagram included, is dropped and the socket stays open.
+  // until the owner calls this again once it has returned): each valid reply goes to the
+  // owner; everything else, an empty datagram included, is dropped and the socket stays open.
   void OnReceive();
 
  private:
+  void Sent(const ChannelSend& sent);
+
   CTextSocketOwner* m_pOwner;
-  SocketHandle m_hSocket = INVALID_SOCKET_HANDLE;
+  TextChannel m_channel;
   std::unique_ptr<QSocketNotifier> m_pReadable;
-  std::vector<uint8_t> m_receiveBuffer;
-  int m_nSendMode = SEND_MODE_SEARCH;
-  QByteArray m_strPending;
-  int m_nToSend = 0;
-  int m_nSent = 0;
-  std::vector<DatagramRoute> m_routes{{LIMITED_BROADCAST_ADDRESS, NetInterface{}}};
 };

@@ -123,3 +123,20 @@ constexpr CoreText TEXT_FIRMWARE_FILTER_BINARY = EnglishOnly("Binary File (*.bin
 constexpr CoreText TEXT_FIRMWARE_FILTER_ALL = EnglishOnly("All Files (*.*)");
 constexpr CoreText TEXT_FIRMWARE_FILE_REFUSED_CAPTION = EnglishOnly("Warning");
 constexpr CoreText TEXT_FIRMWARE_TRACE = EnglishOnly(" Len: %1, %2");
+
+// What a printer did with a Save or a test page when it was not what the user asked for,
+// in the window's language: "%1" is what the printer holds ("port 9101"), or the status it
+// answered with.
+constexpr CoreText TEXT_SAVE_KEPT{"The printer answered but kept %1.",
+                                  "프린터가 응답했지만 설정 값을 바꾸지 않았습니다: %1"};
+constexpr CoreText TEXT_SAVE_NOT_VERIFIED{
+    "The printer acknowledged the settings but did not answer when read back: nothing is "
+    "verified.",
+    "프린터가 설정을 받았다고 응답했지만 다시 읽을 때 응답하지 않았습니다. 저장 여부를 확인할 수 "
+    "없습니다."};
+constexpr CoreText TEXT_SAVE_REFUSED_STATUS{"The printer refused the settings (%1).",
+                                            "프린터가 설정을 거부했습니다 (%1)."};
+constexpr CoreText TEXT_PAGE_NOT_PRINTED{
+    "The test page did not reach the printer: it reset the connection or stopped taking the "
+    "page.",
+    "테스트 페이지가 프린터에 전달되지 않았습니다: 프린터가 연결을 끊었거나 받지 않았습니다."};

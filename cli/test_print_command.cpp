@@ -51,9 +51,10 @@ int RunTestPrint(const std::vector<std::string>& args, std::ostream& out, std::o
     return EXIT_FAILED;
   }
   const TestPageValues values = TestPageValuesOf(found.Row(static_cast<size_t>(row)));
-  const std::string where =
-      FormatIpv4(HostToNetwork32(values.ipAddress)) + ":" + std::to_string(values.port);
-  const Outcome printed = PrintTestPage(values, options.Has("--korean"));
+  const std::string address = FormatIpv4(HostToNetwork32(values.ipAddress));
+  const std::string where = address + ":" + std::to_string(values.port);
+  const Outcome printed = PrintTestPage(address, static_cast<int>(values.port), values,
+                                        options.Has("--korean"));
   switch (printed.kind) {
     case OutcomeKind::kStored:
       out << "test page sent to " << where << "\n";

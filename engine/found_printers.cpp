@@ -57,7 +57,7 @@ void FoundPrinters::ListConfigPrinters(const std::vector<FoundRecord>& found) {
 }
 
 long FoundPrinters::AddTextReply(const std::string& reply, uint32_t interfaceIndex) {
-  if (reply.size() < TEXT_MESSAGE_SIZE) return -1;
+  if (reply.size() < TEXT_MESSAGE_SIZE || TextMessageCode(reply) != TXT_INFO) return -1;
   if (!m_textMacs.File(MacTextKey(reply.data() + TXT_POS_MAC), m_rows.size())) return -1;
   m_rows.push_back(TextPrinter(reply, interfaceIndex));
   return static_cast<long>(m_rows.size() - 1);
@@ -78,5 +78,14 @@ size_t FoundPrinters::Update(size_t row, const FoundPrinter& readBack) {
 long FoundPrinters::Find(const uint8_t mac[6]) const {
   const auto it = std::find_if(m_rows.begin(), m_rows.end(),
                                [&](const FoundPrinter& printer) { return printer.HasMac(mac); });
+  return it == m_rows.end() ? -1 : static_cast<long>(it - m_rows.begin());
+}
+
+long FoundPrinters::Find(const FoundPrinter& printer) const {
+  const std::string mac = printer.MacText();
+  const auto it = std::find_if(m_rows.begin(), m_rows.end(), [&](const FoundPrinter& row) {
+    return row.family == printer.family && row.interfaceIndex == printer.interfaceIndex &&
+           SameMacText(row.MacText(), mac);
+  });
   return it == m_rows.end() ? -1 : static_cast<long>(it - m_rows.begin());
 }

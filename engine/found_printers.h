@@ -31,6 +31,8 @@ struct FoundPrinter {
   // the characters a text printer sent for one.
   std::string MacText() const;
   PrinterValues Values() const;
+  // kText: the fields of its information reply (version, whether it has the DHCP switch).
+  TextInfo Info() const { return DecodeTextInfo(reply); }
   // Whether the printer has this MAC address (a text printer's MAC text compared without
   // regard to the case of its letters).
   bool HasMac(const uint8_t mac[6]) const;
@@ -55,8 +57,9 @@ class FoundPrinters {
   // unsigned, equal ones in the order given), in place of the configuration rows listed
   // before and ahead of the text rows.
   void ListConfigPrinters(const std::vector<FoundRecord>& found);
-  // Lists a text printer's reply (at least 128 characters) at the end, unless a printer with
-  // its MAC text (whatever the case of its letters) is listed already: the new row, or -1.
+  // Lists a text printer's information reply (TXT_INFO, at least 128 characters) at the end,
+  // unless a printer with its MAC text (whatever the case of its letters) is listed already:
+  // the new row, or -1 (also for a reply of another code).
   long AddTextReply(const std::string& reply, uint32_t interfaceIndex);
   // Replaces row `row` by `readBack`, what the same printer answered after a write (its
   // interface stays). A configuration row keeps its place; a text row moves to the end, as
@@ -64,6 +67,8 @@ class FoundPrinters {
   size_t Update(size_t row, const FoundPrinter& readBack);
   // The first row of a printer with that MAC address, or -1.
   long Find(const uint8_t mac[6]) const;
+  // The row of `printer` (the same family, MAC text and interface), or -1.
+  long Find(const FoundPrinter& printer) const;
 
  private:
   std::vector<FoundPrinter> m_rows;

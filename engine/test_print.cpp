@@ -1,7 +1,6 @@
 #include "engine/test_print.h"
 
 #include "common/byte_reader.h"
-#include "common/ipv4_text.h"
 
 TestPageValues TestPageValuesOf(const FoundPrinter& printer) {
   const PrinterValues values = printer.Values();
@@ -9,11 +8,11 @@ TestPageValues TestPageValuesOf(const FoundPrinter& printer) {
           NetworkToHost32(values.gateway), values.port};
 }
 
-Outcome PrintTestPage(const TestPageValues& values, bool korean) {
-  const std::string address = FormatIpv4(HostToNetwork32(values.ipAddress));
+Outcome PrintTestPage(const std::string& address, int port, const TestPageValues& values,
+                      bool korean) {
   CTcpLink link;
   Outcome outcome;
-  outcome.code = link.ConnectWithTimeout(address.c_str(), static_cast<int>(values.port));
+  outcome.code = link.ConnectWithTimeout(address.c_str(), port);
   if (outcome.code != TCP_OK) {
     outcome.kind = link.ConnectRefused() ? OutcomeKind::kRefused : OutcomeKind::kFailed;
     return outcome;

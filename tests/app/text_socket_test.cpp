@@ -18,18 +18,12 @@ constexpr uint32_t LOOPBACK_ADDRESS = 0x0100007F;  // 127.0.0.1 in network byte 
 class RecordingOwner : public CTextSocketOwner {
  public:
   bool HoldsTextReplies() const override { return false; }
-  void OnTextInfo(const QString& reply, uint32_t interfaceIndex) override {
-    infos.push_back(reply);
-    arrivals.push_back(interfaceIndex);
-  }
-  void OnTextSetAck() override { ++acks; }
+  void OnTextReply(const TextReply& reply) override { replies.push_back(reply); }
   void ReportSocketFailure(const char* /*format*/, int error) override {
     failures.push_back(error);
   }
 
-  std::vector<QString> infos;
-  std::vector<uint32_t> arrivals;
-  int acks = 0;
+  std::vector<TextReply> replies;
   std::vector<int> failures;
 };
 
@@ -54,7 +48,8 @@ void TextSocketTest::cleanupTestCase() { SocketCleanup(); }
 void TextSocketTest::repliesReachTheOwnerWithTheirInterface() {
   RecordingOwner owner;
   CBroadcastSocket socket(&owner);
-  QVERIFY(socket.Create(0).Ok());  // a port the system picks
+  ChannelFailure failure{};
+  QVERIFY(socket.Create(0, &failure));  // a port the system picks
   const uint16_t port = LocalPort(socket.Handle());
   QVERIFY(port != 0);
 
@@ -72,10 +67,11 @@ void TextSocketTest::repliesReachTheOwnerWithTheirInterface() {
   }
   CloseSocket(sender);
 
-  QTRY_COMPARE(owner.acks, 1);
-  QCOMPARE(owner.infos.size(), size_t{1});
-  QCOMPARE(owner.infos[0], QString::fromStdString(info));
-  QVERIFY(owner.arrivals[0] != 0);  // the loopback interface's index
+  QTRY_COMPARE(owner.replies.size(), size_t{2});  // the datagram that is no reply is dropped
+  QCOMPARE(owner.replies[0].message, info);
+  QCOMPARE(owner.replies[1].message, ack);
+  QVERIFY(owner.replies[0].interfaceIndex != 0);  // the loopback interface's index
+  QCOMPARE(owner.replies[0].sourceAddress, LOOPBACK_ADDRESS);
   QVERIFY(owner.failures.empty());
 
   socket.Close();

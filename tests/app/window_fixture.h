@@ -45,7 +45,6 @@ class Window {
     return dialog.findChild<T*>(QString::fromLatin1(name));
   }
   QListWidget* Results() { return Find<QListWidget>("1017_results"); }
-  QListWidget* Replies() { return Find<QListWidget>("1032_replies"); }
   CHoverButton* Button(const char* name) { return Find<CHoverButton>(name); }
   // The edit of address part `part` (0 to 5).
   QLineEdit* MacPart(int part);

@@ -126,7 +126,6 @@ void WindowSaveTest::textRowSaveIsAcknowledgedAndMovesTheRow() {
 
   // The saved printer's row moved to the end with the saved values; row 0 is shown.
   QCOMPARE(window.Rows(), (QStringList{"44:A8:C2:00:00:02", "44:A8:C2:00:00:01"}));
-  QCOMPARE(window.Replies()->count(), 2);
   QCOMPARE(window.Results()->currentRow(), 0);
   QCOMPARE(window.Address("1023_ip"), QStringLiteral("198.51.100.22"));
   window.ClickRow(1);
@@ -169,10 +168,14 @@ void WindowSaveTest::textRowSaveWithoutAcknowledgementFails() {
   QCOMPARE(answerer.Outcomes()[0].text, QStringLiteral("Save Error !!!"));
   QVERIFY(!answerer.Outcomes()[0].okShown);
   QCOMPARE(answerer.Outcomes()[0].ticks, 7);
-  QCOMPARE(g_bSaveDone, 0);
+  QCOMPARE(g_bSaveDone, SAVE_WAITING);
   QCOMPARE(window.Rows(), QStringList{"44:A8:C2:00:00:09"});
-  QCOMPARE(DecodeTextInfo(window.Replies()->item(0)->text().toStdString()).ipAddress,
-           HostAddress("198.51.100.29"));
+  // The row keeps what its printer answered: a new row shows row 0 again.
+  if (!networkDown) {
+    QVERIFY(SendFromPrinter(peer->Lab(), InfoReply("44A8C200000A", "198.51.100.31")));
+    QTRY_COMPARE(window.Rows(), (QStringList{"44:A8:C2:00:00:09", "44:A8:C2:00:00:0A"}));
+    QCOMPARE(window.Address("1023_ip"), QStringLiteral("198.51.100.29"));
+  }
 }
 
 void WindowSaveTest::textRowSaveWithoutASocketSendsNothing() {

@@ -82,7 +82,7 @@ class WindowSearchTest : public QObject {
   void emptyDatagramIsDroppedAndTheSocketStays();
   void textRepliesWithFieldsThatAreNotHexadecimalAreDropped();
   void closingPathsReleaseTheTextPort();
-  void searchAfterAFailedCloseStartsFromAnEmptyStore();
+  void searchAfterAFailedCloseStartsFromAnEmptyList();
   void acknowledgementWithoutAWaitingSaveChangesNoRow();
   void secondWindowCannotBindButStillSearches();
   void threeHundredPrintersInOneBurstAreListedAndShownEach();
@@ -114,7 +114,6 @@ void WindowSearchTest::searchListsConfigRowsSortedThenTextRowsInArrivalOrder() {
   QCOMPARE(g_nSyncRows, 5);
   QCOMPARE(g_bSearchDone, 1);
   QTRY_COMPARE(window.Rows(), BOTH_FAMILIES_CONFIG_ROWS + BOTH_FAMILIES_TEXT_ROWS);
-  QCOMPARE(window.Replies()->count(), 3);
   QCOMPARE(window.Results()->currentRow(), 0);
   QCOMPARE(window.Address("1023_ip"), QStringLiteral("198.51.100.10"));
   QTRY_VERIFY_WITH_TIMEOUT(window.VisibleStatus() == nullptr, SETTLE_TIMEOUT_MS);
@@ -126,7 +125,6 @@ void WindowSearchTest::searchListsConfigRowsSortedThenTextRowsInArrivalOrder() {
   window.Search();
   QCOMPARE(window.Rows(), BOTH_FAMILIES_CONFIG_ROWS);
   QTRY_COMPARE(window.Rows(), BOTH_FAMILIES_CONFIG_ROWS + BOTH_FAMILIES_TEXT_ROWS);
-  QCOMPARE(window.Replies()->count(), 3);
 }
 
 void WindowSearchTest::searchPaintsWhileItWaitsAndDefersClosing() {
@@ -357,8 +355,8 @@ void WindowSearchTest::lateRepliesAddRowsAndShowRowZero() {
   window.ClickRow(2);
   QCOMPARE(window.Address("1023_ip"), QStringLiteral("198.51.100.29"));
 
-  // A longer datagram counts by its first 128 bytes and is stored whole; one with a NUL
-  // inside its first 128 bytes holds no whole message and is dropped.
+  // A longer datagram counts by its first 128 bytes; one with a NUL inside its first 128
+  // bytes holds no whole message and is dropped.
   const std::string longer = InfoReply("44A8C200000A", "198.51.100.30") + std::string(72, 'x');
   std::string holed = InfoReply("44A8C200000B", "198.51.100.31");
   holed[100] = '\0';
@@ -372,8 +370,8 @@ void WindowSearchTest::lateRepliesAddRowsAndShowRowZero() {
   QVERIFY(SendFromPrinter(peer->Lab(), longer));  // read after the holed one
   QTRY_COMPARE(window.Rows().last(), QStringLiteral("44:A8:C2:00:00:0A"));
   QCOMPARE(window.Results()->count(), 4);
-  QCOMPARE(window.Replies()->count(), 3);
-  QCOMPARE(window.Replies()->item(2)->text().size(), 200);
+  window.ClickRow(3);
+  QCOMPARE(window.Address("1023_ip"), QStringLiteral("198.51.100.30"));
 }
 
 void WindowSearchTest::textRepliesWithFieldsThatAreNotHexadecimalAreDropped() {
@@ -388,7 +386,7 @@ void WindowSearchTest::textRepliesWithFieldsThatAreNotHexadecimalAreDropped() {
   window.Search();
   QTRY_COMPARE(window.Rows(), (QStringList{"44:A8:C2:00:00:01", "44:A8:C2:00:00:05"}));
   QTest::qWait(300);
-  QCOMPARE(window.Replies()->count(), 2);
+  QCOMPARE(window.Rows(), (QStringList{"44:A8:C2:00:00:01", "44:A8:C2:00:00:05"}));
 }
 
 void WindowSearchTest::emptyDatagramIsDroppedAndTheSocketStays() {
@@ -409,13 +407,12 @@ void WindowSearchTest::closingPathsReleaseTheTextPort() {
   auto peer = StartPeer({"--silent", "--text-printer", "mac=44A8C2000001"});
   if (!peer) return;
   {
-    Window window;  // CloseBroadcastSocket empties both lists
+    Window window;  // CloseBroadcastSocket empties the list
     window.Search();
     QTRY_COMPARE(window.Results()->count(), 1);
     window.dialog.CloseBroadcastSocket();
     QVERIFY(TextPortFree());
     QCOMPARE(window.Results()->count(), 0);
-    QCOMPARE(window.Replies()->count(), 0);
   }
   {
     Window window;  // closing the window keeps the result list
@@ -435,7 +432,7 @@ void WindowSearchTest::closingPathsReleaseTheTextPort() {
   QVERIFY(TextPortFree());
 }
 
-void WindowSearchTest::searchAfterAFailedCloseStartsFromAnEmptyStore() {
+void WindowSearchTest::searchAfterAFailedCloseStartsFromAnEmptyList() {
   // Port 80 is outside 1024..50000: shown, it makes the save of the closing path fail.
   auto peer = StartPeer({"--silent", "--text-printer", "mac=44A8C2000001,port=80"});
   if (!peer) return;
@@ -443,13 +440,12 @@ void WindowSearchTest::searchAfterAFailedCloseStartsFromAnEmptyStore() {
   window.Search();
   QVERIFY(window.FailClosing());
   QVERIFY(!m_messages.empty());
-  QCOMPARE(window.Replies()->count(), 1);
+  QCOMPARE(window.Rows(), QStringList{"44:A8:C2:00:00:01"});
 
   window.Search();
   QTRY_COMPARE(window.Results()->count(), 1);
   QTest::qWait(200);
-  QCOMPARE(window.Replies()->count(), 1);  // the reply of the earlier search is gone
-  QCOMPARE(window.Rows(), QStringList{"44:A8:C2:00:00:01"});
+  QCOMPARE(window.Rows(), QStringList{"44:A8:C2:00:00:01"});  // the earlier search's row is gone
 }
 
 void WindowSearchTest::acknowledgementWithoutAWaitingSaveChangesNoRow() {
@@ -462,11 +458,11 @@ void WindowSearchTest::acknowledgementWithoutAWaitingSaveChangesNoRow() {
   const QStringList rows = window.Rows();
   for (const int selected : {0, 1}) {  // a configuration row, then a text row
     window.ClickRow(selected);
-    g_bSaveDone = 0;
+    // An acknowledgement names no printer; without a save that waits it answers nothing.
     QVERIFY(SendFromPrinter(peer->Lab(), BuildTextSetAck("44A8C2000001", 3)));
-    QTRY_COMPARE(g_bSaveDone, 1);
+    QTest::qWait(300);
+    QCOMPARE(g_bSaveDone, SAVE_WAITING);
     QCOMPARE(window.Rows(), rows);
-    QCOMPARE(window.Replies()->count(), 2);
     QCOMPARE(window.Results()->currentRow(), selected);
   }
 }
