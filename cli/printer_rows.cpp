@@ -74,7 +74,7 @@ void PrintPrinterTable(const std::vector<FoundPrinter>& rows, const SendScope& s
                interfaceName, "config");
       continue;
     }
-    const TextInfo info = DecodeTextInfo(printer.reply);
+    const TextInfo info = printer.Info();
     std::string family = std::string("text, DHCP ") + (info.dhcp ? "on" : "off");
     if (info.hasVersion) family += ", F/W " + TableText(VersionText(info));
     PrintRow(out, TableText(info.macText), DottedHost(info.ipAddress), DottedHost(info.subnetMask),
@@ -99,7 +99,7 @@ void PrintPrinterJson(const std::vector<FoundPrinter>& rows, const SendScope& sc
           << ", \"interface\": " << interfaceName << "}";
       continue;
     }
-    const TextInfo info = DecodeTextInfo(printer.reply);
+    const TextInfo info = printer.Info();
     out << "  {\"family\": \"text\", \"mac\": " << JsonString(info.macText) << ", \"ip\": \""
         << DottedHost(info.ipAddress) << "\", \"mask\": \"" << DottedHost(info.subnetMask)
         << "\", \"gateway\": \"" << DottedHost(info.gateway) << "\", \"port\": " << info.port
@@ -124,7 +124,7 @@ void PrintPrinterCsv(const std::vector<FoundPrinter>& rows, const SendScope& sco
                         "", interfaceName});
       continue;
     }
-    const TextInfo info = DecodeTextInfo(printer.reply);
+    const TextInfo info = printer.Info();
     out << CsvRecord({"text", info.macText, DottedHost(info.ipAddress), DottedHost(info.subnetMask),
                       DottedHost(info.gateway), std::to_string(info.port), "",
                       info.dhcp ? "on" : "off", VersionText(info), interfaceName});

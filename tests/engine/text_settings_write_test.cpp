@@ -1,0 +1,97 @@
+// The steps of a write into a text printer, fed the replies a channel hears: only the
+// printer's own interface counts, the acknowledgement leads to the read-back, and the
+// read-back's values decide the outcome.
+#include "engine/settings_write.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t PRINTER_INTERFACE = 4;
+constexpr uint32_t OTHER_INTERFACE = 7;
+
+std::string Info(const char* macDigits, uint16_t port) {
+  return BuildTextInfo(TextSettings{macDigits, 0xC6336414, 0xFFFFFF00, 0xC6336401, port, false},
+                       "2.05", 3);
+}
+
+// The printer 44:a8:c2:00:00:01 (its MAC as sent) at 198.51.100.20, port 9100.
+FoundPrinter Printer() { return TextPrinter(Info("44a8c2000001", 9100), PRINTER_INTERFACE); }
+
+PrinterValues Wanted(uint16_t port) {
+  PrinterValues wanted = Printer().Values();
+  wanted.port = port;
+  return wanted;
+}
+
+TextReply Heard(const std::string& message, uint32_t interfaceIndex) {
+  return {message, interfaceIndex, 0};
+}
+
+}  // namespace
+
+TEST(TextSettingsWrite, RequestsCarryThePrinterAndTheWantedValues) {
+  const TextSettingsWrite write(Printer(), Wanted(9300));
+  const TextSettings sent = DecodeTextSet(write.Request(1));
+  EXPECT_EQ("44a8c2000001", sent.macDigits);  // the digits as the printer sent them
+  EXPECT_EQ(0xC6336414u, sent.ipAddress);
+  EXPECT_EQ(9300, sent.port);
+  EXPECT_FALSE(sent.dhcp);  // the printer's own switch, as none was asked for
+  const std::string readBack = write.ReadBackRequest(2);
+  EXPECT_EQ(TXT_SEARCH_MAC, TextMessageCode(readBack));
+  EXPECT_EQ("44a8c2000001", readBack.substr(TXT_POS_MAC, 12));
+}
+
+TEST(TextSettingsWrite, OnlyThePrintersOwnAnswersDecide) {
+  using Step = TextSettingsWrite::Step;
+  const std::string ack = BuildTextSetAck("44A8C2000001", 4);
+  const struct {
+    const char* name;
+    std::vector<TextReply> heard;
+    std::vector<Step> steps;
+    OutcomeKind outcome;
+    const char* detail;
+  } rows[] = {
+      {"acknowledged and read back with the new port",
+       {Heard(ack, PRINTER_INTERFACE), Heard(Info("44A8C2000001", 9300), PRINTER_INTERFACE)},
+       {Step::kAcknowledged, Step::kDone},
+       OutcomeKind::kStored,
+       ""},
+      {"read back with the old port",
+       {Heard(ack, PRINTER_INTERFACE), Heard(Info("44A8C2000001", 9100), PRINTER_INTERFACE)},
+       {Step::kAcknowledged, Step::kDone},
+       OutcomeKind::kKept,
+       "port 9100"},
+      {"an acknowledgement from another network",
+       {Heard(ack, OTHER_INTERFACE)},
+       {Step::kIgnored},
+       OutcomeKind::kNoAnswer,
+       ""},
+      {"a read-back from another network or printer",
+       {Heard(ack, PRINTER_INTERFACE), Heard(Info("44A8C2000001", 9300), OTHER_INTERFACE),
+        Heard(Info("44A8C2000002", 9300), PRINTER_INTERFACE)},
+       {Step::kAcknowledged, Step::kIgnored, Step::kIgnored},
+       OutcomeKind::kKept,
+       ""},
+      {"information before the acknowledgement",
+       {Heard(Info("44A8C2000001", 9300), PRINTER_INTERFACE)},
+       {Step::kIgnored},
+       OutcomeKind::kNoAnswer,
+       ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TextSettingsWrite write(Printer(), Wanted(9300));
+    for (size_t i = 0; i < row.heard.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(row.steps[i], write.OnReply(row.heard[i]));
+    }
+    const Outcome outcome = write.Result();
+    EXPECT_EQ(row.outcome, outcome.kind);
+    EXPECT_EQ(row.detail, outcome.detail);
+    EXPECT_EQ(write.Done(), outcome.readBack.has_value());
+  }
+}
