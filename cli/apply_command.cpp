@@ -10,7 +10,7 @@
 
 #include "cli/change_log.h"
 #include "cli/exit_codes.h"
-#include "cli/option_parser.h"
+#include "common/option_parser.h"
 #include "cli/plan.h"
 #include "cli/plan_checks.h"
 #include "cli/plan_report.h"

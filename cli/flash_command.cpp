@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "cli/exit_codes.h"
-#include "cli/option_parser.h"
+#include "common/option_parser.h"
 #include "common/clock.h"
 #include "common/socket_port.h"
 #include "engine/firmware.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "cli/option_parser.h"
+#include "common/option_parser.h"
 #include "engine/send_scope.h"
 
 // Reads --interface and --to (a verb without --to simply never has it): without either,

@@ -1,7 +1,7 @@
 #include "cli/search_command.h"
 
 #include "cli/exit_codes.h"
-#include "cli/option_parser.h"
+#include "common/option_parser.h"
 #include "cli/printer_rows.h"
 #include "cli/scope_options.h"
 #include "common/mac_text.h"

@@ -2,7 +2,7 @@
 
 #include "cli/change_log.h"
 #include "cli/exit_codes.h"
-#include "cli/option_parser.h"
+#include "common/option_parser.h"
 #include "cli/plan_checks.h"
 #include "cli/printer_rows.h"
 #include "cli/scope_options.h"

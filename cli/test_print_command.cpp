@@ -1,7 +1,7 @@
 #include "cli/test_print_command.h"
 
 #include "cli/exit_codes.h"
-#include "cli/option_parser.h"
+#include "common/option_parser.h"
 #include "cli/scope_options.h"
 #include "cli/search_command.h"
 #include "common/byte_reader.h"

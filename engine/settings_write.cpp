@@ -44,12 +44,14 @@ Outcome WriteConfigSettings(const SendScope& scope, const FoundPrinter& printer,
   const PrinterValues& wanted = request.values;
   if (!ApplyNetworkSettings(&record, {wanted.ip, wanted.mask, wanted.gateway, wanted.port}))
     return Ending(OutcomeKind::kRejected, SET_ERR_BAD_ADDRESS);
-  uint8_t key[PASSWORD_SIZE] = {};
+  // A password given is the one the write carries, also to a printer that reports none.
   if (request.password) {
-    std::memcpy(key, request.password->data(), std::min(request.password->size(), sizeof key));
-  } else {
-    std::memcpy(key, record.password, PASSWORD_SIZE);
+    std::memset(record.password, 0, PASSWORD_SIZE);
+    std::memcpy(record.password, request.password->data(),
+                std::min(request.password->size(), sizeof record.password));
   }
+  uint8_t key[PASSWORD_SIZE];
+  std::memcpy(key, record.password, PASSWORD_SIZE);
   SettingsWrite write;
   write.mode = scope.Directed() ? WRITE_MODE_DIRECTED : WRITE_MODE_BROADCAST;
   if (!scope.Directed()) write.routes = scope.RoutesTo(printer.interfaceIndex);

@@ -20,9 +20,9 @@ constexpr uint32_t TEXT_READ_BACK_WAIT_MS = 3000;
 
 struct SettingsRequest {
   PrinterValues values;  // every value the printer is to hold (dhcp: text printers)
-  // Configuration printers: the password to write with, at most PASSWORD_SIZE bytes; the one
-  // the printer reported when not given. The password a user types after a refusal comes
-  // in here for the second write.
+  // Configuration printers: the password the write carries, at most PASSWORD_SIZE bytes,
+  // also to a printer that reported none; the one the printer reported when not given. The
+  // password a user types after a refusal comes in here for the second write.
   std::optional<std::string> password;
 };
 

@@ -18,8 +18,10 @@ constexpr size_t IDENTITY_ELEMENT_SIZE = 20;  // 12 data bytes, 2 padding, 6 ove
 
 }  // namespace
 
-std::vector<uint8_t> BuildConfigReply(const PrinterInfo& record, uint8_t operation, uint8_t flags,
+std::vector<uint8_t> BuildConfigReply(const PrinterInfo& stored, uint8_t operation, uint8_t flags,
                                       uint8_t status, const SimFaults& faults) {
+  PrinterInfo record = stored;
+  if (faults.hidesPassword) std::memset(record.password, 0, PASSWORD_SIZE);
   ConfigHeader header{};
   std::memcpy(header.magic, CONFIG_MAGIC, sizeof CONFIG_MAGIC);
   header.headerCode = HEADER_CODE;
@@ -130,7 +132,8 @@ std::vector<OutgoingDatagram> ConfigService::AnswerWrite(const ConfigHeader& req
   const auto target = std::find_if(m_printers.begin(), m_printers.end(), [&](const SimPrinter& p) {
     return std::memcmp(p.record.mac, request.mac, MAC_SIZE) == 0;
   });
-  if (target == m_printers.end() || target->faults.silent) return out;
+  if (target == m_printers.end() || target->faults.silent || target->faults.silentOnWrite)
+    return out;
 
   std::vector<uint8_t> plain(payload, payload + payloadLength);
   CryptPayload(request.checkWord, plain.data(), plain.data(), plain.size());
@@ -143,6 +146,8 @@ std::vector<OutgoingDatagram> ConfigService::AnswerWrite(const ConfigHeader& req
   uint8_t status = 0;
   if (passwordSet && std::memcmp(stored.password, received.password, PASSWORD_SIZE) != 0) {
     status = STATUS_PASSWORD_MISMATCH;
+  } else if (target->faults.writeStatus != 0) {
+    status = target->faults.writeStatus;
   } else if (!target->faults.keepsSettings) {
     std::memcpy(received.mac, stored.mac, MAC_SIZE);
     std::memcpy(received.identityTail, stored.identityTail, sizeof stored.identityTail);

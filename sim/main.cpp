@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
       [](const PrinterInfo& stored) { PrintLine("stored " + DescribePrinter(stored)); });
   config.SetPeriodicFaults(options.periodicFaults);
   TextService text(
-      std::move(options.textPrinters), options.serviceFaults.strayDatagram,
+      std::move(options.textPrinters), options.textFaults,
       [](const SimTextPrinter& stored) { PrintLine("stored " + DescribeTextPrinter(stored)); });
   text.SetPeriodicFaults(options.periodicFaults);
   if (!text.Printers().empty()) {

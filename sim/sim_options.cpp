@@ -10,6 +10,7 @@
 
 #include "common/byte_reader.h"
 #include "common/mac_text.h"
+#include "common/option_parser.h"
 #include "common/socket_port.h"
 
 namespace {
@@ -91,13 +92,20 @@ bool ParsePrinter(const std::string& description, int number, SimPrinter* printe
       faults.replyDelayMs = static_cast<uint32_t>(numeric);
       return true;
     }
+    if (key == "write-status") {
+      if (!ParseNumber(value, 255, &numeric) || numeric == 0) return false;
+      faults.writeStatus = static_cast<uint8_t>(numeric);
+      return true;
+    }
     return SetFlag(key, value,
                    {{"twice", &faults.replyTwice},
                     {"header-only", &faults.headerOnly},
                     {"bad-check-word", &faults.badCheckWord},
                     {"silent", &faults.silent},
                     {"keeps-settings", &faults.keepsSettings},
-                    {"header-only-on-write", &faults.headerOnlyOnWrite}});
+                    {"header-only-on-write", &faults.headerOnlyOnWrite},
+                    {"silent-on-write", &faults.silentOnWrite},
+                    {"hides-password", &faults.hidesPassword}});
   };
   if (!ForEachItem(description, "printer", take, error)) return false;
   *printer = MakeSimPrinter(settings);
@@ -190,104 +198,124 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions* options,
   unsigned long interval = 0;
   unsigned long generated = 0;
   unsigned long generatedText = 0;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const bool hasValue = i + 1 < args.size();
-    unsigned long number = 0;
-    if (arg == "--help" || arg == "-h") {
-      options->help = true;
-    } else if (arg == "--version") {
-      options->version = true;
-    } else if (arg == "--printer" && hasValue) {
-      SimPrinter printer;
-      if (!ParsePrinter(args[++i], static_cast<int>(options->printers.size()) + 1, &printer,
-                        error)) {
-        return false;
-      }
-      options->printers.push_back(printer);
-    } else if (arg == "--printers" && hasValue &&
-               ParseNumber(args[i + 1], MAX_GENERATED_PRINTERS, &number)) {
-      generated = number;
-      ++i;
-    } else if (arg == "--text-printers" && hasValue &&
-               ParseNumber(args[i + 1], MAX_GENERATED_PRINTERS, &number)) {
-      generatedText = number;
-      ++i;
-    } else if (arg == "--repeat-answers" && hasValue && ParseNumber(args[i + 1], 600000, &number) &&
-               number > 0) {
-      options->periodicFaults.repeatMs = static_cast<uint32_t>(number);
-      ++i;
-    } else if (arg == "--junk-every" && hasValue && ParseNumber(args[i + 1], 600000, &number) &&
-               number > 0) {
-      options->periodicFaults.junkMs = static_cast<uint32_t>(number);
-      ++i;
-    } else if (arg == "--reply-delay" && hasValue && ParseNumber(args[i + 1], 600000, &number)) {
-      common.replyDelayMs = static_cast<uint32_t>(number);
-      ++i;
-    } else if (arg == "--reply-interval" && hasValue && ParseNumber(args[i + 1], 600000, &number)) {
-      interval = number;
-      ++i;
-    } else if (arg == "--reply-twice") {
-      common.replyTwice = true;
-    } else if (arg == "--header-only") {
-      common.headerOnly = true;
-    } else if (arg == "--bad-check-word") {
-      common.badCheckWord = true;
-    } else if (arg == "--silent") {
-      common.silent = true;
-    } else if (arg == "--stranger-on-write") {
-      options->serviceFaults.strangerOnWrite = true;
-    } else if (arg == "--stranger-mismatch") {
-      options->serviceFaults.strangerOnWrite = true;
-      options->serviceFaults.strangerStatus = STATUS_PASSWORD_MISMATCH;
-    } else if (arg == "--stray-datagram") {
-      options->serviceFaults.strayDatagram = true;
-    } else if (arg == "--text-printer" && hasValue) {
-      SimTextPrinter printer;
-      if (!ParseTextPrinter(args[++i], &printer, error)) return false;
-      options->textPrinters.push_back(printer);
-    } else if (arg == "--no-download") {
-      options->download = false;
-    } else if (arg == "--download-nak-ready") {
-      options->downloadFaults.nakReady = true;
-    } else if (arg == "--download-final-delay" && hasValue &&
-               ParseNumber(args[i + 1], 600000, &number)) {
-      options->downloadFaults.finalDelayMs = static_cast<uint32_t>(number);
-      ++i;
-    } else if (arg == "--download-final-length" && hasValue &&
-               ParseNumber(args[i + 1], 64, &number)) {
-      options->downloadFaults.finalLength = static_cast<int>(number);
-      ++i;
-    } else if (arg == "--download-ready-delay" && hasValue &&
-               ParseNumber(args[i + 1], 600000, &number)) {
-      options->downloadFaults.readyDelayMs = static_cast<uint32_t>(number);
-      ++i;
-    } else if (arg == "--download-cut-body") {
-      options->downloadFaults.cutBody = true;
-    } else if (arg == "--download-bad-byte6") {
-      options->downloadFaults.badByte6 = true;
-    } else if (arg == "--download-stall-body") {
-      options->downloadFaults.stallBody = true;
-    } else if (arg == "--download-early-ack") {
-      options->downloadFaults.earlyAck = true;
-    } else if (arg == "--download-split-replies" && hasValue &&
-               ParseNumber(args[i + 1], 32, &number) && number > 0) {
-      options->downloadFaults.splitReplies = static_cast<uint32_t>(number);
-      ++i;
-    } else if (arg == "--download-nak-joined") {
-      options->downloadFaults.nakReady = true;
-      options->downloadFaults.joinReplies = true;
-    } else if (arg == "--print-reset") {
-      options->printReset = true;
-    } else if (arg == "--download-unanswered") {
-      options->downloadFaults.unanswered = true;
-    } else if (arg == "--print-port" && hasValue && ParseNumber(args[i + 1], 65535, &number)) {
-      options->printPort = static_cast<uint16_t>(number);
-      ++i;
-    } else {
-      *error = "bad argument '" + arg + "' (see --help)";
+  const struct {
+    const char* name;
+    bool* set;
+  } flags[] = {
+      {"--version", &options->version},
+      {"--reply-twice", &common.replyTwice},
+      {"--header-only", &common.headerOnly},
+      {"--bad-check-word", &common.badCheckWord},
+      {"--silent", &common.silent},
+      {"--stranger-on-write", &options->serviceFaults.strangerOnWrite},
+      {"--stray-datagram", &options->serviceFaults.strayDatagram},
+      {"--text-stranger-on-write", &options->textFaults.strangerOnWrite},
+      {"--download-nak-ready", &options->downloadFaults.nakReady},
+      {"--download-cut-body", &options->downloadFaults.cutBody},
+      {"--download-bad-byte6", &options->downloadFaults.badByte6},
+      {"--download-stall-body", &options->downloadFaults.stallBody},
+      {"--download-early-ack", &options->downloadFaults.earlyAck},
+      {"--download-unanswered", &options->downloadFaults.unanswered},
+      {"--print-reset", &options->printReset},
+  };
+  uint32_t repeatMs = 0;
+  uint32_t junkMs = 0;
+  uint32_t finalLength = static_cast<uint32_t>(options->downloadFaults.finalLength);
+  uint32_t printPort = options->printPort;
+  const struct {
+    const char* name;
+    unsigned long min;
+    unsigned long max;
+    unsigned long* wide;  // one of the two targets
+    uint32_t* narrow;
+  } numbers[] = {
+      {"--printers", 0, MAX_GENERATED_PRINTERS, &generated, nullptr},
+      {"--text-printers", 0, MAX_GENERATED_PRINTERS, &generatedText, nullptr},
+      {"--repeat-answers", 1, 600000, nullptr, &repeatMs},
+      {"--junk-every", 1, 600000, nullptr, &junkMs},
+      {"--reply-delay", 0, 600000, nullptr, &common.replyDelayMs},
+      {"--reply-interval", 0, 600000, &interval, nullptr},
+      {"--download-final-delay", 0, 600000, nullptr, &options->downloadFaults.finalDelayMs},
+      {"--download-final-length", 0, 64, nullptr, &finalLength},
+      {"--download-ready-delay", 0, 600000, nullptr, &options->downloadFaults.readyDelayMs},
+      {"--download-split-replies", 1, 32, nullptr, &options->downloadFaults.splitReplies},
+      {"--print-port", 0, 65535, nullptr, &printPort},
+  };
+  ParsedOptions parsed;
+  if (!ParseOptions(args,
+                    {{"--version", OptionKind::kFlag},
+                     {"--printer", OptionKind::kRepeatable},
+                     {"--printers", OptionKind::kValue},
+                     {"--text-printer", OptionKind::kRepeatable},
+                     {"--text-printers", OptionKind::kValue},
+                     {"--repeat-answers", OptionKind::kValue},
+                     {"--junk-every", OptionKind::kValue},
+                     {"--reply-delay", OptionKind::kValue},
+                     {"--reply-interval", OptionKind::kValue},
+                     {"--reply-twice", OptionKind::kFlag},
+                     {"--header-only", OptionKind::kFlag},
+                     {"--bad-check-word", OptionKind::kFlag},
+                     {"--silent", OptionKind::kFlag},
+                     {"--stranger-on-write", OptionKind::kFlag},
+                     {"--stranger-mismatch", OptionKind::kFlag},
+                     {"--stray-datagram", OptionKind::kFlag},
+                     {"--text-stranger-on-write", OptionKind::kFlag},
+                     {"--no-download", OptionKind::kFlag},
+                     {"--download-nak-ready", OptionKind::kFlag},
+                     {"--download-final-delay", OptionKind::kValue},
+                     {"--download-final-length", OptionKind::kValue},
+                     {"--download-ready-delay", OptionKind::kValue},
+                     {"--download-cut-body", OptionKind::kFlag},
+                     {"--download-bad-byte6", OptionKind::kFlag},
+                     {"--download-stall-body", OptionKind::kFlag},
+                     {"--download-early-ack", OptionKind::kFlag},
+                     {"--download-split-replies", OptionKind::kValue},
+                     {"--download-nak-joined", OptionKind::kFlag},
+                     {"--download-unanswered", OptionKind::kFlag},
+                     {"--print-port", OptionKind::kValue},
+                     {"--print-reset", OptionKind::kFlag}},
+                    &parsed, error)) {
+    *error += " (see --help)";
+    return false;
+  }
+  options->help = parsed.Has("--help");
+  for (const auto& flag : flags) *flag.set = *flag.set || parsed.Has(flag.name);
+  for (const auto& number : numbers) {
+    if (!parsed.Has(number.name)) continue;
+    unsigned long value = 0;
+    if (!ParseNumber(parsed.values[number.name], number.max, &value) || value < number.min) {
+      *error = std::string("bad value '") + parsed.values[number.name] + "' for " + number.name;
       return false;
     }
+    if (number.wide != nullptr) *number.wide = value;
+    if (number.narrow != nullptr) *number.narrow = static_cast<uint32_t>(value);
+  }
+  options->periodicFaults.repeatMs = repeatMs;
+  options->periodicFaults.junkMs = junkMs;
+  options->downloadFaults.finalLength = static_cast<int>(finalLength);
+  options->printPort = static_cast<uint16_t>(printPort);
+  options->download = !parsed.Has("--no-download");
+  if (parsed.Has("--stranger-mismatch")) {
+    options->serviceFaults.strangerOnWrite = true;
+    options->serviceFaults.strangerStatus = STATUS_PASSWORD_MISMATCH;
+  }
+  if (parsed.Has("--download-nak-joined")) {
+    options->downloadFaults.nakReady = true;
+    options->downloadFaults.joinReplies = true;
+  }
+  options->textFaults.strayDatagram = options->serviceFaults.strayDatagram;
+  for (const std::string& description : parsed.List("--printer")) {
+    SimPrinter printer;
+    if (!ParsePrinter(description, static_cast<int>(options->printers.size()) + 1, &printer,
+                      error)) {
+      return false;
+    }
+    options->printers.push_back(printer);
+  }
+  for (const std::string& description : parsed.List("--text-printer")) {
+    SimTextPrinter printer;
+    if (!ParseTextPrinter(description, &printer, error)) return false;
+    options->textPrinters.push_back(printer);
   }
   const size_t described = options->printers.size();
   for (unsigned long n = 0; n < generated; ++n) {
@@ -333,7 +361,10 @@ const char* SimUsage() {
          "                        bad-check-word silent keeps-settings (answers a settings\n"
          "                        write as stored and keeps its record)\n"
          "                        header-only-on-write (answers a settings write with the\n"
-         "                        header only)\n"
+         "                        header only) silent-on-write (answers searches, never a\n"
+         "                        settings write) write-status=N (answers a settings write\n"
+         "                        with status N and keeps its record) hides-password (its\n"
+         "                        answers carry no password; writes still need it)\n"
          "  --printers N          N more printers, MAC 02:00:00:00:HH:LL numbered on\n"
          "                        (all their answers are built before a request comes\n"
          "                        and sent back to back, as one burst)\n"
@@ -348,6 +379,9 @@ const char* SimUsage() {
          "                        settings write first\n"
          "  --stranger-mismatch   as --stranger-on-write, its answer saying password\n"
          "                        mismatch (status 2)\n"
+         "  --text-stranger-on-write  a stranger (MAC 02EEEEEEEEEE) acknowledges every\n"
+         "                        text-protocol settings write; the printer it is for\n"
+         "                        keeps its settings and stays silent\n"
          "  --stray-datagram      a 2000-byte datagram of junk precedes the answers to\n"
          "                        every request, configuration and text protocol alike\n"
          "  --repeat-answers MS   after each request, send its answers again every MS\n"

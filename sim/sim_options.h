@@ -16,6 +16,7 @@ struct SimOptions {
   std::vector<SimPrinter> printers;
   ConfigServiceFaults serviceFaults;
   std::vector<SimTextPrinter> textPrinters;
+  TextServiceFaults textFaults;
   PeriodicFaults periodicFaults;  // both UDP services
   bool download = true;
   DownloadFaults downloadFaults;

@@ -20,6 +20,9 @@ struct SimFaults {
   bool silent = false;             // answers nothing
   bool keepsSettings = false;      // answers a settings write as stored, its record unchanged
   bool headerOnlyOnWrite = false;  // answers a settings write with the 32-byte header only
+  bool silentOnWrite = false;      // answers searches, never a settings write
+  uint8_t writeStatus = 0;         // not 0: answers a settings write with it, record unchanged
+  bool hidesPassword = false;      // its answers carry no password; writes still need it
 };
 
 struct SimPrinter {

@@ -46,10 +46,10 @@ void Add(std::vector<std::string>* out, const std::function<std::string(unsigned
 
 }  // namespace
 
-TextService::TextService(std::vector<SimTextPrinter> printers, bool strayDatagram,
+TextService::TextService(std::vector<SimTextPrinter> printers, TextServiceFaults faults,
                          std::function<void(const SimTextPrinter&)> onStored)
     : m_printers(std::move(printers)),
-      m_bStrayDatagram(strayDatagram),
+      m_faults(faults),
       m_onStored(std::move(onStored)) {
   PrebuildSearchReplies();
 }
@@ -76,6 +76,8 @@ std::vector<std::string> TextService::HandleDatagram(const uint8_t* data, size_t
   bool stored = false;
   std::lock_guard<std::mutex> lock(m_mutex);
   if (code == TXT_SEARCH) out = m_searchReplies;
+  if (code == TXT_SET && m_faults.strangerOnWrite)
+    out.push_back(BuildTextSetAck(SIM_STRANGER_MAC_DIGITS, seed));
   for (SimTextPrinter& printer : m_printers) {
     if (code == TXT_SEARCH_MAC && SameMacText(mac, printer.settings.macDigits)) {
       Add(
@@ -84,7 +86,8 @@ std::vector<std::string> TextService::HandleDatagram(const uint8_t* data, size_t
             return BuildTextInfo(printer.settings, printer.version, filler);
           },
           seed + static_cast<unsigned>(out.size()), printer.faults);
-    } else if (code == TXT_SET && SameMacText(mac, printer.settings.macDigits)) {
+    } else if (code == TXT_SET && !m_faults.strangerOnWrite &&
+               SameMacText(mac, printer.settings.macDigits)) {
       const TextSettings received = DecodeTextSet(request);
       if (!printer.faults.keepsSettings) {
         printer.settings.ipAddress = received.ipAddress;
@@ -104,7 +107,7 @@ std::vector<std::string> TextService::HandleDatagram(const uint8_t* data, size_t
     }
   }
   if (stored) PrebuildSearchReplies();
-  if (m_bStrayDatagram && !out.empty()) {
+  if (m_faults.strayDatagram && !out.empty()) {
     out.insert(out.begin(), std::string(SIM_STRAY_DATAGRAM_SIZE, 'x'));
   }
   return out;

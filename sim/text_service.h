@@ -19,6 +19,8 @@
 // semicolon and a line break, as any printer may send.
 constexpr const char* SIM_HOSTILE_MAC_TEXT = "\"4,4\r\nA8;\"C2";
 constexpr const char* SIM_HOSTILE_VERSION = "\"x,\n";
+// The MAC digits of the stranger that acknowledges text writes meant for others.
+constexpr const char* SIM_STRANGER_MAC_DIGITS = "02EEEEEEEEEE";
 
 // The length of a long reply: its first 128 bytes are the message, the rest is text that a
 // receiver does not read.
@@ -37,6 +39,15 @@ struct SimTextFaults {
   int nulAt = -1;
 };
 
+// Faults of the text service as a whole, beside each printer's own.
+struct TextServiceFaults {
+  // SIM_STRAY_DATAGRAM_SIZE bytes of junk precede the replies to every request answered.
+  bool strayDatagram = false;
+  // A stranger (MAC 02EEEEEEEEEE) acknowledges every settings write; the printer the write is
+  // for keeps its settings and stays silent.
+  bool strangerOnWrite = false;
+};
+
 struct SimTextPrinter {
   TextSettings settings;  // macDigits as the printer sends them
   std::string version;    // "2.05", or empty for none
@@ -45,11 +56,9 @@ struct SimTextPrinter {
 
 class TextService {
  public:
-  // `strayDatagram`: SIM_STRAY_DATAGRAM_SIZE bytes of junk precede the replies to every
-  // request that is answered.
   // The replies to a search are built here, before any request comes, and again after
   // each stored setting.
-  TextService(std::vector<SimTextPrinter> printers, bool strayDatagram,
+  TextService(std::vector<SimTextPrinter> printers, TextServiceFaults faults,
               std::function<void(const SimTextPrinter&)> onStored);
   // Replies repeated and junk sent periodically by Serve (none unless set before it runs).
   void SetPeriodicFaults(PeriodicFaults faults) { m_periodic.SetFaults(faults); }
@@ -67,7 +76,7 @@ class TextService {
 
   mutable std::mutex m_mutex;
   std::vector<SimTextPrinter> m_printers;
-  bool m_bStrayDatagram;
+  TextServiceFaults m_faults;
   std::function<void(const SimTextPrinter&)> m_onStored;
   std::vector<std::string> m_searchReplies;  // every printer's replies to a search
   PeriodicSends m_periodic;

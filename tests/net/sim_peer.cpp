@@ -58,8 +58,8 @@ std::unique_ptr<SimPeer> SimPeer::Launch(const std::vector<std::string>& args, s
     return nullptr;
   }
   if (!options.textPrinters.empty()) {
-    peer->m_pText = std::make_unique<TextService>(std::move(options.textPrinters),
-                                                  options.serviceFaults.strayDatagram, nullptr);
+    peer->m_pText =
+        std::make_unique<TextService>(std::move(options.textPrinters), options.textFaults, nullptr);
     peer->m_pText->SetPeriodicFaults(options.periodicFaults);
     if (!peer->Serve(OpenTextSocket, ServeUntil(peer->m_pText.get(), stop), "text", why)) {
       return nullptr;

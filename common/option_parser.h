@@ -1,5 +1,6 @@
-// The option parser that every netvora-cli verb shares: long options, each a flag, or
-// followed by one value, or followed by a value and repeatable. Pure.
+// The option parser of the command-line programs (every netvora-cli verb, printer-sim):
+// long options, each a flag, or followed by one value, or followed by a value and
+// repeatable. Pure.
 #pragma once
 
 #include <initializer_list>
