@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/ipv4_endpoint.h"
+
 namespace {
 
 constexpr unsigned REQUIRED_FLAGS = IFF_UP | IFF_RUNNING | IFF_BROADCAST;
@@ -68,10 +70,7 @@ bool EnableArrivalInterface(SocketHandle socket) {
 IoResult SendDatagramAlong(SocketHandle socket, const uint8_t* data, size_t length,
                            const DatagramRoute& route, uint16_t port) {
   if (route.via.index == 0) return SendDatagram(socket, data, length, route.destination, port);
-  sockaddr_in peer{};
-  peer.sin_family = AF_INET;
-  peer.sin_addr.s_addr = route.destination;
-  peer.sin_port = htons(port);
+  sockaddr_in peer = Ipv4Endpoint(route.destination, port);
   iovec part{const_cast<uint8_t*>(data), length};
   alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
   msghdr message = Message(&peer, &part, control, sizeof control);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/ipv4_endpoint.h"
 #include "common/net_interfaces.h"
 
 namespace {
@@ -104,10 +105,7 @@ bool EnableArrivalInterface(SocketHandle socket) {
 IoResult SendDatagramAlong(SocketHandle socket, const uint8_t* data, size_t length,
                            const DatagramRoute& route, uint16_t port) {
   if (route.via.index == 0) return SendDatagram(socket, data, length, route.destination, port);
-  sockaddr_in peer{};
-  peer.sin_family = AF_INET;
-  peer.sin_addr.s_addr = route.destination;
-  peer.sin_port = htons(port);
+  sockaddr_in peer = Ipv4Endpoint(route.destination, port);
   WSABUF part{static_cast<ULONG>(ClampedLength(length)),
               reinterpret_cast<char*>(const_cast<uint8_t*>(data))};
   alignas(WSACMSGHDR) char control[WSA_CMSG_SPACE(sizeof(IN_PKTINFO))] = {};

@@ -1,3 +1,5 @@
+// The Linux side of the socket port: BSD sockets, and Linux's own socket diagnostics
+// (sock_diag) and ioctls (sockios) for the counts the other side reads otherwise.
 #include "common/socket_port.h"
 
 #include <arpa/inet.h>
@@ -19,6 +21,7 @@
 #include <cstring>
 
 #include "common/clock.h"
+#include "common/ipv4_endpoint.h"
 
 namespace {
 
@@ -122,10 +125,7 @@ bool ReadBroadcastOption(SocketHandle socket, int* value) {
 }
 
 bool BindAnyAddress(SocketHandle socket, uint16_t port) {
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  local.sin_addr.s_addr = htonl(INADDR_ANY);
-  local.sin_port = htons(port);
+  const sockaddr_in local = Ipv4Endpoint(htonl(INADDR_ANY), port);
   return bind(socket, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0;
 }
 
@@ -135,10 +135,7 @@ IoResult WaitReadable(SocketHandle socket, uint32_t timeoutMs) {
 
 IoResult SendDatagram(SocketHandle socket, const uint8_t* data, size_t length, uint32_t address,
                       uint16_t port) {
-  sockaddr_in peer{};
-  peer.sin_family = AF_INET;
-  peer.sin_addr.s_addr = address;
-  peer.sin_port = htons(port);
+  const sockaddr_in peer = Ipv4Endpoint(address, port);
   return CountOrErrno(
       sendto(socket, data, length, 0, reinterpret_cast<const sockaddr*>(&peer), sizeof peer));
 }
@@ -250,10 +247,7 @@ IoResult WaitSendHandedOver(SocketHandle socket, uint32_t stallTimeoutMs) {
 }
 
 IoResult ConnectIpv4(SocketHandle socket, uint32_t address, uint16_t port) {
-  sockaddr_in peer{};
-  peer.sin_family = AF_INET;
-  peer.sin_addr.s_addr = address;
-  peer.sin_port = htons(port);
+  const sockaddr_in peer = Ipv4Endpoint(address, port);
   return CountOrErrno(connect(socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer));
 }
 
@@ -303,10 +297,7 @@ SocketHandle ListenTcp(uint32_t address, uint16_t port, uint16_t* boundPort, int
   // SO_REUSEADDR lets a new listener take a port whose last connections still linger in
   // TIME_WAIT; a port that another socket listens on stays refused.
   const int on = 1;
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  local.sin_addr.s_addr = address;
-  local.sin_port = htons(port);
+  const sockaddr_in local = Ipv4Endpoint(address, port);
   if (setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
       bind(listener, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
       listen(listener, backlog) != 0 || (*boundPort = LocalPort(listener)) == 0) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <climits>
 
+#include "common/ipv4_endpoint.h"
 #include "common/socket_port.h"
 
 namespace {
@@ -14,14 +15,6 @@ namespace {
 constexpr DWORD UDP_CONNRESET_IOCTL = IOC_IN | IOC_VENDOR | 12;
 
 std::atomic<int> g_nHeldStartups{0};
-
-sockaddr_in Ipv4Endpoint(uint32_t address, uint16_t port) {
-  sockaddr_in endpoint{};
-  endpoint.sin_family = AF_INET;
-  endpoint.sin_addr.s_addr = address;
-  endpoint.sin_port = htons(port);
-  return endpoint;
-}
 
 // A block length as the int that Winsock takes; datagrams and stream blocks stay far below.
 int ClampedLength(size_t length) {
