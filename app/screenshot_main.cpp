@@ -80,7 +80,7 @@ bool SaveAndTakeStatus(CConfigDlg* dialog, const QString& path) {
   QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* status = qobject_cast<CProgressDlg*>(QApplication::activeModalWidget());
     if (status == nullptr || status->TimerRunning()) return;
-    taken = g_bSaveDone != 0 && Save(status, path);
+    taken = g_bSaveDone == SAVE_CONFIRMED && Save(status, path);
     status->close();
   });
   poll.start(50);

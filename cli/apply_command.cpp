@@ -10,7 +10,6 @@
 
 #include "cli/change_log.h"
 #include "cli/exit_codes.h"
-#include "common/option_parser.h"
 #include "cli/plan.h"
 #include "cli/plan_checks.h"
 #include "cli/plan_report.h"
@@ -18,6 +17,7 @@
 #include "cli/search_command.h"
 #include "cli/write_report.h"
 #include "common/mac_text.h"
+#include "common/option_parser.h"
 #include "engine/settings_write.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "cli/exit_codes.h"
-#include "common/option_parser.h"
 #include "common/clock.h"
+#include "common/option_parser.h"
 #include "common/socket_port.h"
 #include "engine/firmware.h"
 #include "tcp/texts.h"

@@ -1,10 +1,10 @@
 #include "cli/search_command.h"
 
 #include "cli/exit_codes.h"
-#include "common/option_parser.h"
 #include "cli/printer_rows.h"
 #include "cli/scope_options.h"
 #include "common/mac_text.h"
+#include "common/option_parser.h"
 #include "engine/search.h"
 #include "protocol/config_header.h"
 #include "textproto/text_message.h"

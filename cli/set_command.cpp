@@ -2,13 +2,13 @@
 
 #include "cli/change_log.h"
 #include "cli/exit_codes.h"
-#include "common/option_parser.h"
 #include "cli/plan_checks.h"
 #include "cli/printer_rows.h"
 #include "cli/scope_options.h"
 #include "cli/search_command.h"
 #include "cli/settings_change.h"
 #include "cli/write_report.h"
+#include "common/option_parser.h"
 #include "engine/settings_write.h"
 #include "protocol/texts.h"
 

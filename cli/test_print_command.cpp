@@ -1,12 +1,12 @@
 #include "cli/test_print_command.h"
 
 #include "cli/exit_codes.h"
-#include "common/option_parser.h"
 #include "cli/scope_options.h"
 #include "cli/search_command.h"
 #include "common/byte_reader.h"
 #include "common/ipv4_text.h"
 #include "common/mac_text.h"
+#include "common/option_parser.h"
 #include "engine/test_print.h"
 #include "protocol/texts.h"
 
@@ -53,8 +53,8 @@ int RunTestPrint(const std::vector<std::string>& args, std::ostream& out, std::o
   const TestPageValues values = TestPageValuesOf(found.Row(static_cast<size_t>(row)));
   const std::string address = FormatIpv4(HostToNetwork32(values.ipAddress));
   const std::string where = address + ":" + std::to_string(values.port);
-  const Outcome printed = PrintTestPage(address, static_cast<int>(values.port), values,
-                                        options.Has("--korean"));
+  const Outcome printed =
+      PrintTestPage(address, static_cast<int>(values.port), values, options.Has("--korean"));
   switch (printed.kind) {
     case OutcomeKind::kStored:
       out << "test page sent to " << where << "\n";

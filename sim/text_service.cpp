@@ -48,9 +48,7 @@ void Add(std::vector<std::string>* out, const std::function<std::string(unsigned
 
 TextService::TextService(std::vector<SimTextPrinter> printers, TextServiceFaults faults,
                          std::function<void(const SimTextPrinter&)> onStored)
-    : m_printers(std::move(printers)),
-      m_faults(faults),
-      m_onStored(std::move(onStored)) {
+    : m_printers(std::move(printers)), m_faults(faults), m_onStored(std::move(onStored)) {
   PrebuildSearchReplies();
 }
 

@@ -32,6 +32,7 @@ class ProgressDlgTest : public QObject {
   void nothingFoundShowsTheFirewallHint_data();
   void nothingFoundShowsTheFirewallHint();
   void saveConfirmedOnTheFirstTick();
+  void saveThatFailedEndsOnTheNextTick();
   void saveTimesOutOnTheSeventhTick();
   void firmwareDoneShowsAtOnceWithoutTimer();
 };
@@ -129,7 +130,7 @@ void ProgressDlgTest::saveConfirmedOnTheFirstTick() {
   QVERIFY(dialog.SetMode(MODE_SAVING));
   dialog.show();
   QCOMPARE(dialog.StatusText(), QStringLiteral("프린터에 설정 값을 저장 중입니다..."));
-  g_bSaveDone = 1;
+  g_bSaveDone = SAVE_CONFIRMED;
   QTRY_VERIFY_WITH_TIMEOUT(g_nClockReads > 0, TICK_WAIT_MS);
   QCOMPARE(g_nClockReads, 1);
   QCOMPARE(dialog.StatusText(), QStringLiteral("프린터에 저장이 완료되었습니다."));
@@ -138,6 +139,19 @@ void ProgressDlgTest::saveConfirmedOnTheFirstTick() {
   QCOMPARE(dialog.OkButton()->text(), QStringLiteral("OK"));  // "확인" only when nothing was found
   QVERIFY(!dialog.TimerRunning());
   QVERIFY(!dialog.BusyCursorShown());
+}
+
+void ProgressDlgTest::saveThatFailedEndsOnTheNextTick() {
+  CProgressDlg dialog;
+  dialog.SetClock(TestClock);
+  QVERIFY(dialog.SetMode(MODE_SAVING));
+  dialog.show();
+  QTRY_COMPARE_WITH_TIMEOUT(dialog.Ticks(), 1, TICK_WAIT_MS);
+  g_bSaveDone = SAVE_FAILED;  // the printer answered and kept its settings
+  QTRY_COMPARE_WITH_TIMEOUT(dialog.Ticks(), 2, TICK_WAIT_MS);
+  QCOMPARE(dialog.StatusText(), QStringLiteral("Save Error !!!"));
+  QVERIFY(dialog.OkButton()->isHidden());
+  QVERIFY(!dialog.TimerRunning());
 }
 
 void ProgressDlgTest::saveTimesOutOnTheSeventhTick() {

@@ -37,9 +37,8 @@ TEST(FoundPrinters, ConfigurationRowsSortByUnsignedMacAheadOfTextRows) {
   EXPECT_EQ(0, found.AddTextReply(Reply("44A8C2000001", 9100), 4));
   found.ListConfigPrinters(
       {Config(0x80, 1, 4), Config(0x02, 2, 4), Config(0x7F, 0, 7), Config(0x02, 1, 7)});
-  EXPECT_EQ((std::vector<std::string>{"02:00:00:00:00:01", "02:00:00:00:00:02",
-                                      "7F:00:00:00:00:00", "80:00:00:00:00:01",
-                                      "44:A8:C2:00:00:01"}),
+  EXPECT_EQ((std::vector<std::string>{"02:00:00:00:00:01", "02:00:00:00:00:02", "7F:00:00:00:00:00",
+                                      "80:00:00:00:00:01", "44:A8:C2:00:00:01"}),
             Macs(found));
   EXPECT_EQ(7u, found.Row(0).interfaceIndex);
   EXPECT_EQ(PrinterFamily::kText, found.Row(4).family);
@@ -91,8 +90,8 @@ TEST(FoundPrinters, AnAnswerAfterAWriteReplacesItsRowAndATextRowMovesToTheEnd) {
 
   const FoundPrinter text = found.Row(2);
   EXPECT_EQ(3u, found.Update(2, TextPrinter(Reply("44A8C2000001", 9400), 0)));
-  EXPECT_EQ((std::vector<std::string>{"02:00:00:00:00:01", "02:00:00:00:00:02",
-                                      "44:A8:C2:00:00:02", "44:A8:C2:00:00:01"}),
+  EXPECT_EQ((std::vector<std::string>{"02:00:00:00:00:01", "02:00:00:00:00:02", "44:A8:C2:00:00:02",
+                                      "44:A8:C2:00:00:01"}),
             Macs(found));
   EXPECT_EQ(9400, found.Row(3).Values().port);
   EXPECT_EQ(3, found.Find(text));  // the same printer, found by family, MAC and interface

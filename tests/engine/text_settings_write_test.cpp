@@ -1,12 +1,12 @@
 // The steps of a write into a text printer, fed the replies a channel hears: only the
 // printer's own interface counts, the acknowledgement leads to the read-back, and the
 // read-back's values decide the outcome.
-#include "engine/settings_write.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine/settings_write.h"
 
 namespace {
 
