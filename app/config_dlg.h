@@ -134,8 +134,8 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
 
   // Save (save_settings.cpp).
   void SaveSettings();
-  void SaveTextRow(size_t row);
-  void SaveConfigRow(size_t row);
+  void SaveTextRow(size_t row, const PrinterValues& wanted);
+  void SaveConfigRow(size_t row, const PrinterValues& wanted);
   // The settings the information group shows, as the user typed them.
   PrinterValues TypedValues() const;
   // The engine's write into a configuration printer, run as RunBlocking runs it.

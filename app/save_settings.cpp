@@ -16,7 +16,6 @@
 #include "app/texts.h"
 #include "common/byte_reader.h"
 #include "common/clock.h"
-#include "common/host_address.h"
 #include "protocol/settings_edit.h"
 #include "protocol/settings_write.h"
 
@@ -27,10 +26,18 @@ void CConfigDlg::SaveSettings() {
     ShowMessageBox(this, QString::fromLatin1(TEXT_CANNOT_FIND_MAC.english), QMessageBox::Warning);
     return;
   }
-  if (m_printers.Row(static_cast<size_t>(row)).IsText()) {
-    SaveTextRow(static_cast<size_t>(row));
+  const FoundPrinter& printer = m_printers.Row(static_cast<size_t>(row));
+  PrinterValues wanted = TypedValues();
+  if (!printer.IsText()) wanted.dhcp.reset();  // a configuration printer has no DHCP switch
+  // The address rules hold for both families, before anything goes.
+  if (const std::optional<Outcome> refused = RefuseValues(wanted)) {
+    ShowWriteOutcome(*refused, printer.family);
+    return;
+  }
+  if (printer.IsText()) {
+    SaveTextRow(static_cast<size_t>(row), wanted);
   } else {
-    SaveConfigRow(static_cast<size_t>(row));
+    SaveConfigRow(static_cast<size_t>(row), wanted);
   }
 }
 
@@ -45,19 +52,12 @@ PrinterValues CConfigDlg::TypedValues() const {
           static_cast<uint16_t>(m_nPort), m_bDhcp == 1};
 }
 
-void CConfigDlg::SaveTextRow(size_t row) {
+void CConfigDlg::SaveTextRow(size_t row, const PrinterValues& wanted) {
   if (!m_pSocket) {
     ShowMessageBox(this, QString::fromLatin1(TEXT_SAVE_NO_SOCKET.english), QMessageBox::Warning);
     return;
   }
   const FoundPrinter& printer = m_printers.Row(row);
-  const PrinterValues wanted = TypedValues();
-  // The configuration rows' rule holds here too, before anything goes.
-  if (CheckHostAddress(NetworkToHost32(wanted.ip), NetworkToHost32(wanted.mask)) !=
-      AddressRule::kUsable) {
-    ShowMessageBox(this, QString::fromLatin1(TEXT_WRONG_LOCAL_IP.english), QMessageBox::Warning);
-    return;
-  }
   m_pendingSave.emplace(printer, wanted);
   // The write leaves by the interface its printer answered on, and only its answers there
   // count.
@@ -107,9 +107,8 @@ void CConfigDlg::ShowTextReadBack(size_t row, const FoundPrinter& readBack) {
   AddTextRow(moved);
 }
 
-void CConfigDlg::SaveConfigRow(size_t row) {
-  SettingsRequest request{TypedValues(), std::nullopt};
-  request.values.dhcp.reset();  // a configuration printer has no DHCP switch
+void CConfigDlg::SaveConfigRow(size_t row, const PrinterValues& wanted) {
+  SettingsRequest request{wanted, std::nullopt};
   Outcome outcome = WriteConfigRow(m_printers.Row(row), request);
   // The row holds the printer as it answered; a refused printer answered with its record,
   // password included, from which the retry with the typed password starts.
@@ -143,30 +142,38 @@ Outcome CConfigDlg::WriteConfigRow(const FoundPrinter& printer, const SettingsRe
 
 void CConfigDlg::ShowWriteOutcome(const Outcome& outcome, PrinterFamily family) {
   QStringList messages;
+  const bool text = family == PrinterFamily::kText;
   switch (outcome.kind) {
     case OutcomeKind::kStored:
       return;
     case OutcomeKind::kKept:
-      messages << (outcome.detail.empty() ? TextFor(TEXT_SAVE_NOT_VERIFIED, m_nCodePage)
-                                          : TextFor(TEXT_SAVE_KEPT, m_nCodePage)
-                                                .arg(QString::fromStdString(outcome.detail)));
+      messages << (outcome.detail.empty()
+                       ? TextFor(TEXT_SAVE_NOT_VERIFIED, m_nCodePage)
+                       : TextFor(TEXT_SAVE_KEPT, m_nCodePage)
+                             .arg(QString::fromStdString(outcome.detail)));
       break;
     case OutcomeKind::kRefused:
-      if (outcome.code != SET_ERR_PASSWORD) {
+      if (outcome.code == SET_ERR_PASSWORD) {
+        messages << QString::fromLatin1(TEXT_PASSWORD_MISMATCH.english);
+      } else {
         messages << TextFor(TEXT_SAVE_REFUSED_STATUS, m_nCodePage)
                         .arg(QString::fromStdString(outcome.detail));
-        break;
       }
-      [[fallthrough]];
-    case OutcomeKind::kNoAnswer:
+      break;
     case OutcomeKind::kRejected:
-    case OutcomeKind::kFailed:
-      // A text printer that did not acknowledge in time: the status dialog has said so.
-      if (family == PrinterFamily::kText) return;
       if (outcome.code == SET_ERR_BAD_ADDRESS) {
         messages << QString::fromLatin1(TEXT_WRONG_LOCAL_IP.english);
-        break;
+      } else if (outcome.code == 0) {
+        messages << TextFor(TEXT_WRONG_GATEWAY, m_nCodePage);
+      } else {
+        for (const std::string& message : WriteFailureMessages(outcome.code, 0))
+          messages << QString::fromStdString(message);
       }
+      break;
+    case OutcomeKind::kNoAnswer:
+    case OutcomeKind::kFailed:
+      // A text printer's silence the status dialog has said, its socket's failure the socket.
+      if (text) return;
       for (const std::string& message : WriteFailureMessages(outcome.code, outcome.systemError))
         messages << QString::fromStdString(message);
       break;

@@ -134,6 +134,11 @@ constexpr CoreText TEXT_SAVE_NOT_VERIFIED{
     "verified.",
     "프린터가 설정을 받았다고 응답했지만 다시 읽을 때 응답하지 않았습니다. 저장 여부를 확인할 수 "
     "없습니다."};
+constexpr CoreText TEXT_WRONG_GATEWAY{
+    "Wrong gateway address: the gateway must be 0.0.0.0 (none) or another address in the "
+    "printer's subnet.",
+    "게이트웨이 주소가 잘못되었습니다: 게이트웨이는 0.0.0.0(없음)이거나 프린터와 같은 서브넷의 "
+    "다른 주소여야 합니다."};
 constexpr CoreText TEXT_SAVE_REFUSED_STATUS{"The printer refused the settings (%1).",
                                             "프린터가 설정을 거부했습니다 (%1)."};
 constexpr CoreText TEXT_PAGE_NOT_PRINTED{

@@ -192,14 +192,13 @@ int RunApply(const std::vector<std::string>& args, std::ostream& out, std::ostre
   if (!SearchAllPrinters(scope, nullptr, &found, err)) return EXIT_USAGE;
   std::vector<Target> targets;
   for (const PlanRow& row : rows) targets.push_back(Match(row, found));
-  bool refused = false;
-  for (const PlanFinding& finding :
-       CheckPlan(PlannedPrinters(targets), KeptPrinters(found, rows))) {
-    err << "netvora-cli apply: " << path << ": " << (finding.refusal ? "" : "warning: ") << "line "
-        << finding.line << ": " << finding.text << "\n";
-    refused = refused || finding.refusal;
+  const std::vector<PlanFinding> findings =
+      CheckPlan(PlannedPrinters(targets), KeptPrinters(found, rows));
+  for (const PlanFinding& finding : findings) {
+    err << "netvora-cli apply: " << path << ": line " << finding.line << ": " << finding.text
+        << "\n";
   }
-  if (refused) {
+  if (!findings.empty()) {
     err << "netvora-cli apply: the plan is refused; nothing was written\n";
     return EXIT_USAGE;
   }

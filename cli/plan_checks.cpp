@@ -19,11 +19,11 @@ void CheckAddress(const PlannedPrinter& row, const std::vector<PlannedPrinter>& 
   for (const PlannedPrinter& other : planned) {
     if (&other == &row || other.after.ip != row.after.ip) continue;
     if (!other.ipGiven) {
-      findings->push_back({row.line, true,
+      findings->push_back({row.line,
                            address + " goes to " + row.mac + ", but " + other.mac + " (" +
                                LineText(other.line) + ") holds it and keeps it"});
     } else if (other.line < row.line) {
-      findings->push_back({row.line, true,
+      findings->push_back({row.line,
                            address + " goes to two printers: " + other.mac + " (" +
                                LineText(other.line) + ") and " + row.mac});
     }
@@ -31,34 +31,23 @@ void CheckAddress(const PlannedPrinter& row, const std::vector<PlannedPrinter>& 
   for (const KeptPrinter& other : kept) {
     if (other.ip != row.after.ip) continue;
     findings->push_back(
-        {row.line, true,
+        {row.line,
          address + " goes to " + row.mac + ", but " + other.mac + " holds it and keeps it"});
   }
 }
 
 // The checks of a row that changes its printer.
 void CheckChangedRow(const PlannedPrinter& row, std::vector<PlanFinding>* findings) {
-  const std::string refusal = AddressRefusal(row.after);
-  if (!refusal.empty()) findings->push_back({row.line, true, refusal});
-  const std::string warning = GatewayWarning(row.after);
-  if (!warning.empty()) findings->push_back({row.line, false, warning});
+  const std::string refusal = ValuesRefusal(row.after);
+  if (!refusal.empty()) findings->push_back({row.line, refusal});
 }
 
 }  // namespace
 
-std::string AddressRefusal(const PrinterValues& values) {
-  const AddressRule rule =
-      CheckHostAddress(NetworkToHost32(values.ip), NetworkToHost32(values.mask));
-  if (rule == AddressRule::kUsable) return "";
-  return FormatIpv4(values.ip) + " is not usable with mask " + FormatIpv4(values.mask) + ": " +
-         AddressRuleText(rule) + " (" + TEXT_WRONG_LOCAL_IP.english + ")";
-}
-
-std::string GatewayWarning(const PrinterValues& values) {
-  const uint32_t mask = values.mask;
-  if (values.gateway == 0 || (values.gateway & mask) == (values.ip & mask)) return "";
-  return "gateway " + FormatIpv4(values.gateway) + " is outside the subnet of " +
-         FormatIpv4(values.ip) + " with mask " + FormatIpv4(mask);
+std::string ValuesRefusal(const PrinterValues& values) {
+  const ValuesCheck check = CheckValues(values);
+  if (check.fault != ValuesCheck::Fault::kAddress) return check.text;
+  return check.text + " (" + TEXT_WRONG_LOCAL_IP.english + ")";
 }
 
 std::vector<PlanFinding> CheckPlan(const std::vector<PlannedPrinter>& planned,
@@ -66,12 +55,12 @@ std::vector<PlanFinding> CheckPlan(const std::vector<PlannedPrinter>& planned,
   std::vector<PlanFinding> findings;
   for (const PlannedPrinter& row : planned) {
     if (row.textFamily && row.passwordGiven) {
-      findings.push_back({row.line, true,
+      findings.push_back({row.line,
                           "password applies to configuration-protocol printers only; " + row.mac +
                               " is a text-protocol printer"});
     }
     if (!row.textFamily && row.dhcpGiven) {
-      findings.push_back({row.line, true,
+      findings.push_back({row.line,
                           "dhcp applies to text-protocol printers only; " + row.mac +
                               " is a configuration-protocol printer"});
     }

@@ -1,8 +1,8 @@
 // The checks a plan must pass once its printers have been found, before anything is
 // written: no two printers end up with one address, no address goes to a printer that
-// another found printer holds and keeps, no address that Save would refuse under its mask
-// (CheckHostAddress), no setting that the printer's family does not have; a gateway
-// outside the printer's subnet is only a warning. Pure; thread-safe.
+// another found printer holds and keeps, no address, mask or gateway that a printer cannot
+// hold (CheckValues), no setting that the printer's family does not have. Pure;
+// thread-safe.
 #pragma once
 
 #include <cstdint>
@@ -29,19 +29,17 @@ struct KeptPrinter {
   uint32_t ip;  // network order
 };
 
+// A reason to refuse a plan, on the line of the row it concerns.
 struct PlanFinding {
   int line;
-  bool refusal;  // false: a warning, the plan may go on
   std::string text;
 };
 
-// Why the values' address cannot be a printer's under their mask (CheckHostAddress), naming
-// the rule; "" when it can.
-std::string AddressRefusal(const PrinterValues& values);
-// The warning for a gateway outside the subnet of the values' address; "" for none.
-std::string GatewayWarning(const PrinterValues& values);
+// Why a printer cannot hold the values (CheckValues: its address under its mask, then its
+// gateway), naming the rule; "" when it can.
+std::string ValuesRefusal(const PrinterValues& values);
 
-// Every refusal and warning, in the order of the rows' lines. A pair of rows that give one
+// Every refusal, in the order of the rows' lines. A pair of rows that give one
 // address to two printers is reported once, on the later line.
 std::vector<PlanFinding> CheckPlan(const std::vector<PlannedPrinter>& planned,
                                    const std::vector<KeptPrinter>& kept);

@@ -63,17 +63,12 @@ bool ReadChange(const ParsedOptions& options, SettingsChange* change, std::strin
          (!value("--dhcp") || ReadDhcpValue("--dhcp", *value("--dhcp"), &change->dhcp, error));
 }
 
-// The address check before anything is written: false after the refusal's message; a
-// gateway outside the subnet is only a warning.
+// The address check before anything is written: false after the refusal's message.
 bool CheckWanted(const PrinterValues& wanted, std::ostream& err) {
-  const std::string refusal = AddressRefusal(wanted);
-  if (!refusal.empty()) {
-    err << "netvora-cli set: " << refusal << "; nothing was written\n";
-    return false;
-  }
-  const std::string warning = GatewayWarning(wanted);
-  if (!warning.empty()) err << "netvora-cli set: warning: " << warning << "\n";
-  return true;
+  const std::string refusal = ValuesRefusal(wanted);
+  if (refusal.empty()) return true;
+  err << "netvora-cli set: " << refusal << "; nothing was written\n";
+  return false;
 }
 
 // The exit status of a write, after its messages and its change-log line.

@@ -21,6 +21,7 @@ std::vector<std::string> WriteMessages(const Outcome& outcome, PrinterFamily fam
       return {family == PrinterFamily::kText ? TEXT_SAVE_ERROR.english : TEXT_NO_RESPONSE.english};
     case OutcomeKind::kRejected:
       if (outcome.code == SET_ERR_BAD_ADDRESS) return {TEXT_WRONG_LOCAL_IP.english};
+      if (outcome.code == 0) return {who + outcome.detail};
       return WriteFailureMessages(outcome.code, 0);
     case OutcomeKind::kFailed:
       break;

@@ -1,6 +1,7 @@
 #include "engine/printer_values.h"
 
 #include "common/byte_reader.h"
+#include "common/host_address.h"
 #include "common/ipv4_text.h"
 
 namespace {
@@ -37,6 +38,25 @@ std::vector<ValueChange> ChangedValues(const PrinterValues& before, const Printe
   if (before.dhcp && after.dhcp && *before.dhcp != *after.dhcp)
     changes.push_back({"dhcp", OnOff(*before.dhcp), OnOff(*after.dhcp), false});
   return changes;
+}
+
+ValuesCheck CheckValues(const PrinterValues& values) {
+  const uint32_t address = NetworkToHost32(values.ip);
+  const uint32_t mask = NetworkToHost32(values.mask);
+  const AddressRule rule = CheckHostAddress(address, mask);
+  if (rule != AddressRule::kUsable) {
+    return {ValuesCheck::Fault::kAddress, FormatIpv4(values.ip) + " is not usable with mask " +
+                                              FormatIpv4(values.mask) + ": " +
+                                              AddressRuleText(rule)};
+  }
+  const GatewayRule gatewayRule = CheckGateway(NetworkToHost32(values.gateway), address, mask);
+  if (gatewayRule != GatewayRule::kUsable) {
+    return {ValuesCheck::Fault::kGateway, "gateway " + FormatIpv4(values.gateway) +
+                                              " is not usable with " + FormatIpv4(values.ip) +
+                                              "/" + FormatIpv4(values.mask) + ": " +
+                                              GatewayRuleText(gatewayRule)};
+  }
+  return {};
 }
 
 std::string DescribeDifferences(const PrinterValues& wanted, PrinterValues now) {

@@ -41,6 +41,19 @@ struct ValueChange {
 // both have the switch).
 std::vector<ValueChange> ChangedValues(const PrinterValues& before, const PrinterValues& after);
 
+// What is wrong with values a printer is to hold, by the rules of common/host_address.
+struct ValuesCheck {
+  enum class Fault { kNone, kAddress, kGateway };
+  Fault fault = Fault::kNone;
+  // "198.51.100.255 is not usable with mask 255.255.255.0: it is a broadcast address", or
+  // "gateway 10.0.0.1 is not usable with 198.51.100.20/255.255.255.0: the gateway is outside
+  // the printer's subnet, ..."; "" when nothing is.
+  std::string text;
+};
+
+// The address and mask first (CheckHostAddress), then the gateway (CheckGateway).
+ValuesCheck CheckValues(const PrinterValues& values);
+
 // The values of `now`, a printer read back, that differ from `wanted`, as the printer holds
 // them: "port 9101, ip 198.51.100.10"; "" when it holds every value of `wanted`. With DHCP
 // on in `wanted`, the printer's addresses are the DHCP server's and are not compared.

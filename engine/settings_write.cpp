@@ -38,8 +38,18 @@ Outcome Judged(const PrinterValues& wanted, FoundPrinter answer) {
 
 }  // namespace
 
+std::optional<Outcome> RefuseValues(const PrinterValues& values) {
+  const ValuesCheck check = CheckValues(values);
+  if (check.fault == ValuesCheck::Fault::kNone) return std::nullopt;
+  Outcome refused = Ending(OutcomeKind::kRejected,
+                           check.fault == ValuesCheck::Fault::kAddress ? SET_ERR_BAD_ADDRESS : 0);
+  refused.detail = check.text;
+  return refused;
+}
+
 Outcome WriteConfigSettings(const SendScope& scope, const FoundPrinter& printer,
                             const SettingsRequest& request) {
+  if (const std::optional<Outcome> refused = RefuseValues(request.values)) return *refused;
   PrinterInfo record = printer.record;
   const PrinterValues& wanted = request.values;
   if (!ApplyNetworkSettings(&record, {wanted.ip, wanted.mask, wanted.gateway, wanted.port}))
@@ -147,6 +157,7 @@ bool WaitFor(TextChannel* channel, TextSettingsWrite* write, TextSettingsWrite::
 
 Outcome WriteTextSettings(TextChannel* channel, const SendScope& scope, const FoundPrinter& printer,
                           const PrinterValues& wanted) {
+  if (const std::optional<Outcome> refused = RefuseValues(wanted)) return *refused;
   TextSettingsWrite write(printer, wanted);
   const std::vector<DatagramRoute> routes = scope.RoutesTo(printer.interfaceIndex);
   const ChannelSend sent = channel->SendRequest(write.Request(MillisecondClock()), routes);

@@ -26,14 +26,19 @@ struct SettingsRequest {
   std::optional<std::string> password;
 };
 
+// kRejected, for a write that must not go out, when `values` break the address rules
+// (CheckValues): code SET_ERR_BAD_ADDRESS for the address and mask, 0 for the gateway, the
+// detail naming the rule; nothing for values a printer can hold.
+std::optional<Outcome> RefuseValues(const PrinterValues& values);
+
 // Writes into a configuration printer found in `scope` (out of the interface it answered on,
 // or directed when the scope is): kStored when the answer's record holds every value;
 // kKept when it holds others (detail: what it holds; readBack: its record); kRefused when
 // the printer refused the password (code SET_ERR_PASSWORD) or answered with another error
 // status (detail "status N"), with its record; kNoAnswer (code SET_ERR_NO_RESPONSE);
-// kRejected, nothing sent, when the record fails the write's checks (code SET_ERR_*:
-// SET_ERR_BAD_ADDRESS for an address the printer cannot hold under its mask); kFailed with
-// the system's error (code SET_ERR_SOCKET).
+// kRejected, nothing sent, when the values break the address rules (RefuseValues) or the
+// record fails the write's own checks (code SET_ERR_*); kFailed with the system's error
+// (code SET_ERR_SOCKET).
 [[nodiscard]] Outcome WriteConfigSettings(const SendScope& scope, const FoundPrinter& printer,
                                           const SettingsRequest& request);
 
@@ -85,7 +90,7 @@ class TextSettingsWrite {
 // Writes into a text printer found in `scope`, on `channel` (open): the request out of the
 // interface it answered on (or directed), up to TEXT_SET_ACK_WAIT_MS for the
 // acknowledgement, then the read-back. Replies of other printers heard meanwhile are
-// dropped. kFailed (systemError, detail "cannot send on UDP port 27700") when the request
-// cannot be sent.
+// dropped. kRejected as RefuseValues says, nothing sent; kFailed (systemError, detail
+// "cannot send on UDP port 27700") when the request cannot be sent.
 [[nodiscard]] Outcome WriteTextSettings(TextChannel* channel, const SendScope& scope,
                                         const FoundPrinter& printer, const PrinterValues& wanted);

@@ -31,7 +31,6 @@ PlannedPrinter Config(int line, const char* mac, const char* before, const char*
 
 struct Expected {
   int line;
-  bool refusal;
   const char* text;
 };
 
@@ -75,20 +74,20 @@ TEST(CheckPlan, RefusesAddressConflictsAndWhatSaveWouldRefuse) {
        {Config(2, "M1", "198.51.100.10", "198.51.100.20"),
         Config(3, "M2", "198.51.100.11", "198.51.100.20")},
        {},
-       {{3, true, "198.51.100.20 goes to two printers: M1 (line 2) and M2"}}},
+       {{3, "198.51.100.20 goes to two printers: M1 (line 2) and M2"}}},
       {"an address that another planned printer keeps",
        {Config(2, "M1", "198.51.100.10", "198.51.100.11"),
         Config(3, "M2", "198.51.100.11", nullptr)},
        {},
-       {{2, true, "198.51.100.11 goes to M1, but M2 (line 3) holds it and keeps it"}}},
+       {{2, "198.51.100.11 goes to M1, but M2 (line 3) holds it and keeps it"}}},
       {"an address that a printer outside the plan holds",
        {Config(2, "M1", "198.51.100.10", "198.51.100.12")},
        {{"K", Address("198.51.100.12")}},
-       {{2, true, "198.51.100.12 goes to M1, but K holds it and keeps it"}}},
+       {{2, "198.51.100.12 goes to M1, but K holds it and keeps it"}}},
       {"a printer's own address given while another holds it too",
        {Config(2, "M1", "198.51.100.10", "198.51.100.10")},
        {{"K", Address("198.51.100.10")}},
-       {{2, true, "198.51.100.10 goes to M1, but K holds it and keeps it"}}},
+       {{2, "198.51.100.10 goes to M1, but K holds it and keeps it"}}},
       {"a shared address that nobody is given",
        {Config(2, "M1", "198.51.100.10", nullptr)},
        {{"K", Address("198.51.100.10")}},
@@ -96,35 +95,36 @@ TEST(CheckPlan, RefusesAddressConflictsAndWhatSaveWouldRefuse) {
       {"the broadcast address of the subnet",
        {unusable},
        {},
-       {{2, true,
+       {{2,
          "198.51.100.255 is not usable with mask 255.255.255.0: it is a broadcast address "
          "(Wrong Local IP address.)"}}},
       {"a host mask",
        {hostMask},
        {},
-       {{2, true,
-         "198.51.100.20 is not usable with mask 255.255.255.255: it is the subnet's network "
-         "address (Wrong Local IP address.)"}}},
+       {{2,
+         "198.51.100.20 is not usable with mask 255.255.255.255: the subnet mask leaves fewer "
+         "than two host addresses (Wrong Local IP address.)"}}},
       {"the broadcast address of a class A network",
        {classABroadcast},
        {},
-       {{2, true,
+       {{2,
          "10.255.255.255 is not usable with mask 255.0.0.0: it is a broadcast address "
          "(Wrong Local IP address.)"}}},
       {"an unusable address that the row does not change", {unchangedButOdd}, {}, {}},
       {"a gateway outside the subnet",
        {farGateway},
        {},
-       {{2, false,
-         "gateway 192.0.2.1 is outside the subnet of 198.51.100.10 with mask 255.255.255.0"}}},
+       {{2,
+         "gateway 192.0.2.1 is not usable with 198.51.100.10/255.255.255.0: the gateway is "
+         "outside the printer's subnet, where the printer cannot reach it"}}},
       {"no gateway", {noGateway}, {}, {}},
       {"settings of the other family",
        {textWithPassword, configWithDhcp},
        {},
-       {{2, true,
+       {{2,
          "password applies to configuration-protocol printers only; M1 is a text-protocol "
          "printer"},
-        {3, true,
+        {3,
          "dhcp applies to text-protocol printers only; M2 is a configuration-protocol "
          "printer"}}},
   };
@@ -134,7 +134,6 @@ TEST(CheckPlan, RefusesAddressConflictsAndWhatSaveWouldRefuse) {
     ASSERT_EQ(row.expected.size(), findings.size());
     for (size_t i = 0; i < findings.size(); ++i) {
       EXPECT_EQ(row.expected[i].line, findings[i].line);
-      EXPECT_EQ(row.expected[i].refusal, findings[i].refusal);
       EXPECT_EQ(row.expected[i].text, findings[i].text);
     }
   }
