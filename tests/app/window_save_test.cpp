@@ -39,8 +39,8 @@ class WindowSaveTest : public QObject {
   void textRowSaveWithoutAcknowledgementFails_data();
   void textRowSaveWithoutAcknowledgementFails();
   void textRowSaveWithoutASocketSendsNothing();
-  void textRowSaveRefusesAnUnreachableAddress_data();
-  void textRowSaveRefusesAnUnreachableAddress();
+  void saveRefusesWhatAPrinterCannotHold_data();
+  void saveRefusesWhatAPrinterCannotHold();
   void configRowSave_data();
   void configRowSave();
   void passwordMismatchAsksOnceForThePassword_data();
@@ -195,42 +195,74 @@ void WindowSaveTest::textRowSaveWithoutASocketSendsNothing() {
   QCOMPARE(peer->TextPrinters()[0].settings.port, uint16_t(80));
 }
 
-void WindowSaveTest::textRowSaveRefusesAnUnreachableAddress_data() {
+void WindowSaveTest::saveRefusesWhatAPrinterCannotHold_data() {
+  QTest::addColumn<bool>("text");  // a text-protocol printer, else a configuration printer
   QTest::addColumn<QString>("ip");
   QTest::addColumn<QString>("mask");
-  QTest::newRow("broadcast address of the subnet") << "198.51.100.255"
-                                                   << "255.255.255.0";
-  QTest::newRow("limited broadcast") << "255.255.255.255"
-                                     << "255.255.255.0";
-  QTest::newRow("network address") << "198.51.100.0"
-                                   << "255.255.255.0";
-  QTest::newRow("0.0.0.0") << "0.0.0.0"
-                           << "255.255.255.0";
-  QTest::newRow("loopback") << "127.0.0.5"
-                            << "255.0.0.0";
-  QTest::newRow("multicast") << "224.0.0.9"
-                             << "255.255.255.0";
-  QTest::newRow("mask not contiguous") << "198.51.100.30"
-                                       << "255.0.255.0";
+  QTest::addColumn<QString>("gateway");
+  QTest::addColumn<QString>("message");
+  const QString wrongIp = QStringLiteral("Wrong Local IP address.");
+  const QString wrongGateway = QStringLiteral(
+      "Wrong gateway address: the gateway must be 0.0.0.0 (none) or another address in the "
+      "printer's subnet.");
+  const struct {
+    const char* name;
+    const char* ip;
+    const char* mask;
+    const char* gateway;
+    bool gatewayFault;
+  } rows[] = {
+      {"broadcast address of the subnet", "198.51.100.255", "255.255.255.0", "198.51.100.1", false},
+      {"limited broadcast", "255.255.255.255", "255.255.255.0", "198.51.100.1", false},
+      {"network address", "198.51.100.0", "255.255.255.0", "198.51.100.1", false},
+      {"0.0.0.0", "0.0.0.0", "255.255.255.0", "198.51.100.1", false},
+      {"loopback", "127.0.0.5", "255.0.0.0", "198.51.100.1", false},
+      {"multicast", "224.0.0.9", "255.255.255.0", "198.51.100.1", false},
+      {"mask not contiguous", "198.51.100.30", "255.0.255.0", "198.51.100.1", false},
+      {"mask 0.0.0.0", "198.51.100.30", "0.0.0.0", "198.51.100.1", false},
+      {"gateway 255.255.255.255", "198.51.100.30", "255.255.255.0", "255.255.255.255", true},
+      {"gateway loopback", "198.51.100.30", "255.255.255.0", "127.0.0.1", true},
+      {"gateway the printer itself", "198.51.100.30", "255.255.255.0", "198.51.100.30", true},
+      {"gateway outside the subnet", "198.51.100.30", "255.255.255.0", "192.0.2.1", true},
+  };
+  // The configuration rows' address refusals are configRowSave's.
+  for (const bool text : {true, false}) {
+    for (const auto& row : rows) {
+      if (!text && !row.gatewayFault) continue;
+      QTest::newRow((std::string(text ? "text, " : "configuration, ") + row.name).c_str())
+          << text << row.ip << row.mask << row.gateway
+          << (row.gatewayFault ? wrongGateway : wrongIp);
+    }
+  }
 }
 
-void WindowSaveTest::textRowSaveRefusesAnUnreachableAddress() {
+void WindowSaveTest::saveRefusesWhatAPrinterCannotHold() {
+  QFETCH(bool, text);
   QFETCH(QString, ip);
   QFETCH(QString, mask);
-  auto peer = StartPeer({"--silent", "--text-printer", "mac=44A8C2000001,ip=198.51.100.21"});
+  QFETCH(QString, gateway);
+  QFETCH(QString, message);
+  auto peer = StartPeer(text ? std::vector<std::string>{"--silent", "--text-printer",
+                                                        "mac=44A8C2000001,ip=198.51.100.21"}
+                             : std::vector<std::string>{"--printer", "mac=02:00:00:00:00:01"});
   if (!peer) return;
   Window window;
   window.Search();
-  QTRY_COMPARE(window.Rows(), QStringList{"44:A8:C2:00:00:01"});
+  QTRY_COMPARE(window.Rows(), QStringList{text ? "44:A8:C2:00:00:01" : "02:00:00:00:00:01"});
   window.ClickRow(0);
   window.TypeAddress("1023_ip", ip);
   window.TypeAddress("1024_mask", mask);
+  window.TypeAddress("1025_gateway", gateway);
 
   StatusAnswerer answerer;
   window.Click("1026_save");
-  QCOMPARE(m_events, QStringList{"Wrong Local IP address."});
+  QCOMPARE(m_events, QStringList{message});
   QVERIFY(answerer.Outcomes().empty());  // nothing went out, so nothing is awaited
-  QCOMPARE(peer->TextPrinters()[0].settings.ipAddress, HostAddress("198.51.100.21"));
+  if (text) {
+    QCOMPARE(peer->TextPrinters()[0].settings.ipAddress, HostAddress("198.51.100.21"));
+  } else {
+    QCOMPARE(peer->Printers()[0].ipAddress, Ipv4("198.51.100.11"));
+  }
 }
 
 namespace {

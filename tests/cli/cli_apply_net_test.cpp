@@ -128,17 +128,23 @@ TEST_F(ApplyTest, ADryRunShowsEachChangeAndWritesNothing) {
       "line 6: 02:00:00:00:00:03 unchanged\n",
       dry.out);
 
-  const CliResult json = Apply("--dry-run --json", "mac,gateway\n02:00:00:00:00:02,192.0.2.1\n");
+  const CliResult json =
+      Apply("--dry-run --json", "mac,gateway\n02:00:00:00:00:02,198.51.100.254\n");
   EXPECT_EQ(0, json.status) << json.err;
   EXPECT_EQ(
       "{\"line\": 2, \"mac\": \"02:00:00:00:00:02\", \"family\": \"config\", \"outcome\": "
-      "\"would change\", \"changes\": {\"gateway\": [\"198.51.100.1\", \"192.0.2.1\"]}, "
+      "\"would change\", \"changes\": {\"gateway\": [\"198.51.100.1\", \"198.51.100.254\"]}, "
       "\"detail\": null}\n",
       json.out);
-  EXPECT_NE(std::string::npos,
-            json.err.find("warning: line 2: gateway 192.0.2.1 is outside the subnet of "
-                          "198.51.100.11 with mask 255.255.255.0"))
-      << json.err;
+
+  // A gateway the printer cannot reach is refused, as Save refuses it.
+  const CliResult far = Apply("--dry-run", "mac,gateway\n02:00:00:00:00:02,192.0.2.1\n");
+  EXPECT_EQ(2, far.status);
+  EXPECT_NE(
+      std::string::npos,
+      far.err.find("line 2: gateway 192.0.2.1 is not usable with 198.51.100.11/255.255.255.0: "
+                   "the gateway is outside the printer's subnet"))
+      << far.err;
   EXPECT_EQ(std::string::npos, SimLog().find("stored")) << SimLog();
   EXPECT_TRUE(ChangeLog().empty());
 }

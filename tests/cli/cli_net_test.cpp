@@ -71,6 +71,19 @@ TEST(NetvoraCli, SetChangesOnePrinterAsTheSimulatorShowsAndLogsIt) {
       << lines[0];
 }
 
+TEST(NetvoraCli, SetTakesAHostAddressThatEndsIn255InsideALargerSubnet) {
+  NETVORA_REQUIRE_LAB(lab);
+  SimProcess sim(*lab, PRINTERS);
+  // The last address of a class C network is a host of the /23 that holds it.
+  const CliResult set = RunCli(*lab, "set --log " + TempPath("host255.jsonl") +
+                                         " --mac 02:00:00:00:00:02 --ip 198.51.100.255 --mask "
+                                         "255.255.254.0");
+  EXPECT_EQ(0, set.status) << set.err;
+  EXPECT_NE(std::string::npos,
+            sim.Log().find("stored 02:00:00:00:00:02 ip=198.51.100.255 mask=255.255.254.0"))
+      << sim.Log();
+}
+
 TEST(NetvoraCli, SetReportsTheOutcomesItCannotFix) {
   NETVORA_REQUIRE_LAB(lab);
   SimProcess sim(*lab, std::string(PRINTERS) + " --text-printer mac=44A8C2000001");
@@ -93,12 +106,29 @@ TEST(NetvoraCli, SetReportsTheOutcomesItCannotFix) {
       {"network address", "--mac 02:00:00:00:00:01 --ip 198.51.100.0", 2,
        "the subnet's network address"},
       {"mask not contiguous", "--mac 02:00:00:00:00:01 --mask 255.0.255.0", 2, "not contiguous"},
+      {"mask 0.0.0.0", "--mac 02:00:00:00:00:01 --mask 0.0.0.0", 2, "leaves no network part"},
+      {"mask without two hosts", "--mac 02:00:00:00:00:01 --mask 255.255.255.254", 2,
+       "fewer than two host addresses"},
+      // Gateways the printer cannot use, each refused by its rule.
+      {"gateway 255.255.255.255", "--mac 02:00:00:00:00:01 --gateway 255.255.255.255", 2,
+       "the gateway is no host address"},
+      {"gateway loopback", "--mac 02:00:00:00:00:01 --gateway 127.0.0.1", 2,
+       "the gateway is no host address"},
+      {"gateway multicast", "--mac 02:00:00:00:00:01 --gateway 224.0.0.1", 2,
+       "the gateway is no host address"},
+      {"gateway the subnet's broadcast", "--mac 02:00:00:00:00:01 --gateway 198.51.100.255", 2,
+       "the gateway is no host address"},
+      {"gateway the subnet's network", "--mac 02:00:00:00:00:01 --gateway 198.51.100.0", 2,
+       "the gateway is no host address"},
+      {"gateway the printer itself", "--mac 02:00:00:00:00:01 --gateway 198.51.100.10", 2,
+       "the gateway is the printer's own address"},
+      {"gateway outside the subnet", "--mac 02:00:00:00:00:01 --gateway 192.0.2.1", 2,
+       "the gateway is outside the printer's subnet"},
       {"text printer, broadcast", "--mac 44:A8:C2:00:00:01 --ip 198.51.100.255", 2,
        "it is a broadcast address"},
-      {"text printer, class A broadcast",
-       "--mac 44:A8:C2:00:00:01 --ip 10.255.255.255 --mask "
-       "255.255.0.0",
-       2, "it is a broadcast address"},
+      {"text printer, broadcast of a /16",
+       "--mac 44:A8:C2:00:00:01 --ip 10.255.255.255 --mask 255.255.0.0 --gateway 0.0.0.0", 2,
+       "it is a broadcast address"},
   };
   const std::string log = TempPath("outcomes.jsonl");
   for (const Row& row : rows) {
