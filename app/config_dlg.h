@@ -170,8 +170,8 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   // The page's values for the selected row (for a configuration row, from its record, which
   // the address fields and the port then show too). False when no row is selected.
   bool TestPageValuesOfSelection(TestPageValues* values);
-  // The message of a test page that did not print.
-  void ShowPrintFailure(const Outcome& outcome);
+  // The message of a test page to `address` that did not print.
+  void ShowPrintFailure(const Outcome& outcome, const std::string& address);
   // The dotted address of an IP address field, or false after "Please Type the IP Address"
   // when the field is blank.
   bool ReadPrinterAddress(const CIpAddressField* field, std::string* address);

@@ -19,6 +19,13 @@ void CConfigDlg::DownloadFirmware() {
   const Outcome outcome = RunOperation([&] {
     return ::DownloadFirmware(address, m_fileImage, m_szFilePath, seed, nullptr, nullptr);
   });
+  if (outcome.kind == OutcomeKind::kRejected) {
+    ShowMessageBox(
+        this,
+        TextFor(TEXT_UNUSABLE_PRINTER_ADDRESS, m_nCodePage).arg(QString::fromStdString(address)),
+        QMessageBox::Warning);
+    return;
+  }
   if (outcome.code != 0) {  // not connected
     ShowConnectError(outcome.code);
     return;
@@ -38,7 +45,7 @@ void CConfigDlg::DownloadFirmware() {
       break;
     case OutcomeKind::kNoAnswer:
     case OutcomeKind::kKept:
-    case OutcomeKind::kRejected:  // never: such a file is refused when it is chosen
+    case OutcomeKind::kRejected:  // reported above
       break;
   }
 }

@@ -147,10 +147,9 @@ void CConfigDlg::ShowWriteOutcome(const Outcome& outcome, PrinterFamily family) 
     case OutcomeKind::kStored:
       return;
     case OutcomeKind::kKept:
-      messages << (outcome.detail.empty()
-                       ? TextFor(TEXT_SAVE_NOT_VERIFIED, m_nCodePage)
-                       : TextFor(TEXT_SAVE_KEPT, m_nCodePage)
-                             .arg(QString::fromStdString(outcome.detail)));
+      messages << (outcome.detail.empty() ? TextFor(TEXT_SAVE_NOT_VERIFIED, m_nCodePage)
+                                          : TextFor(TEXT_SAVE_KEPT, m_nCodePage)
+                                                .arg(QString::fromStdString(outcome.detail)));
       break;
     case OutcomeKind::kRefused:
       if (outcome.code == SET_ERR_PASSWORD) {

@@ -23,7 +23,7 @@ void CConfigDlg::TestPrint() {
   const Outcome printed =
       RunOperation([&] { return PrintTestPage(address, port, values, korean); });
   UpdateData(false);
-  if (!printed.Stored()) ShowPrintFailure(printed);
+  if (!printed.Stored()) ShowPrintFailure(printed, address);
 }
 
 bool CConfigDlg::TestPageValuesOfSelection(TestPageValues* values) {
@@ -39,7 +39,14 @@ bool CConfigDlg::TestPageValuesOfSelection(TestPageValues* values) {
   return true;
 }
 
-void CConfigDlg::ShowPrintFailure(const Outcome& outcome) {
+void CConfigDlg::ShowPrintFailure(const Outcome& outcome, const std::string& address) {
+  if (outcome.kind == OutcomeKind::kRejected) {
+    ShowMessageBox(
+        this,
+        TextFor(TEXT_UNUSABLE_PRINTER_ADDRESS, m_nCodePage).arg(QString::fromStdString(address)),
+        QMessageBox::Warning);
+    return;
+  }
   if (outcome.code != 0) {
     ShowConnectError(outcome.code);
     return;

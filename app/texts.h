@@ -141,6 +141,9 @@ constexpr CoreText TEXT_WRONG_GATEWAY{
     "다른 주소여야 합니다."};
 constexpr CoreText TEXT_SAVE_REFUSED_STATUS{"The printer refused the settings (%1).",
                                             "프린터가 설정을 거부했습니다 (%1)."};
+constexpr CoreText TEXT_UNUSABLE_PRINTER_ADDRESS{
+    "%1 cannot be a printer's address: nothing was sent.",
+    "%1 주소는 프린터 주소가 될 수 없습니다. 아무것도 보내지 않았습니다."};
 constexpr CoreText TEXT_PAGE_NOT_PRINTED{
     "The test page did not reach the printer: it reset the connection or stopped taking the "
     "page.",

@@ -15,6 +15,7 @@
 #include "common/option_parser.h"
 #include "common/socket_port.h"
 #include "engine/firmware.h"
+#include "engine/peer_address.h"
 #include "tcp/texts.h"
 
 namespace {
@@ -93,8 +94,7 @@ Outcome Download(const std::string& address, const std::vector<uint8_t>& image,
   const Outcome outcome = DownloadFirmware(
       address, image, path, seed,
       [&](DownloadStep step, long value) { report->Out(address, StepLine(step, value)); }, nullptr);
-  if (!outcome.detail.empty() && outcome.kind != OutcomeKind::kRejected)
-    report->Err(address, "netvora-cli: " + outcome.detail);
+  if (!outcome.detail.empty()) report->Err(address, "netvora-cli: " + outcome.detail);
   switch (outcome.kind) {
     case OutcomeKind::kStored:
       report->Out(address, TEXT_DOWNLOAD_COMPLETED.english);
@@ -108,7 +108,7 @@ Outcome Download(const std::string& address, const std::vector<uint8_t>& image,
       report->Err(address, "netvora-cli: the printer did not confirm the download");
       break;
     case OutcomeKind::kKept:
-    case OutcomeKind::kRejected:  // the image was checked when it was loaded
+    case OutcomeKind::kRejected:  // its detail says why
       break;
   }
   return outcome;
@@ -130,7 +130,7 @@ const char* OutcomeText(const Outcome& outcome) {
     case OutcomeKind::kRejected:
       break;
   }
-  return "too large";
+  return "not sent";
 }
 
 }  // namespace
@@ -154,6 +154,10 @@ int RunFlash(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!ParseIpv4(addresses[i].c_str(), &address)) {
       err << "netvora-cli flash: --ip A is required (a dotted IPv4 address), not '" << addresses[i]
           << "'\n";
+      return EXIT_USAGE;
+    }
+    if (const std::optional<Outcome> refused = RefusePeerAddress(addresses[i])) {
+      err << "netvora-cli flash: " << refused->detail << "\n";
       return EXIT_USAGE;
     }
     if (std::find(addresses.begin(), addresses.begin() + i, addresses[i]) !=

@@ -19,20 +19,17 @@ void CheckAddress(const PlannedPrinter& row, const std::vector<PlannedPrinter>& 
   for (const PlannedPrinter& other : planned) {
     if (&other == &row || other.after.ip != row.after.ip) continue;
     if (!other.ipGiven) {
-      findings->push_back({row.line,
-                           address + " goes to " + row.mac + ", but " + other.mac + " (" +
-                               LineText(other.line) + ") holds it and keeps it"});
+      findings->push_back({row.line, address + " goes to " + row.mac + ", but " + other.mac + " (" +
+                                         LineText(other.line) + ") holds it and keeps it"});
     } else if (other.line < row.line) {
-      findings->push_back({row.line,
-                           address + " goes to two printers: " + other.mac + " (" +
-                               LineText(other.line) + ") and " + row.mac});
+      findings->push_back({row.line, address + " goes to two printers: " + other.mac + " (" +
+                                         LineText(other.line) + ") and " + row.mac});
     }
   }
   for (const KeptPrinter& other : kept) {
     if (other.ip != row.after.ip) continue;
-    findings->push_back(
-        {row.line,
-         address + " goes to " + row.mac + ", but " + other.mac + " holds it and keeps it"});
+    findings->push_back({row.line, address + " goes to " + row.mac + ", but " + other.mac +
+                                       " holds it and keeps it"});
   }
 }
 
@@ -55,14 +52,12 @@ std::vector<PlanFinding> CheckPlan(const std::vector<PlannedPrinter>& planned,
   std::vector<PlanFinding> findings;
   for (const PlannedPrinter& row : planned) {
     if (row.textFamily && row.passwordGiven) {
-      findings.push_back({row.line,
-                          "password applies to configuration-protocol printers only; " + row.mac +
-                              " is a text-protocol printer"});
+      findings.push_back({row.line, "password applies to configuration-protocol printers only; " +
+                                        row.mac + " is a text-protocol printer"});
     }
     if (!row.textFamily && row.dhcpGiven) {
-      findings.push_back({row.line,
-                          "dhcp applies to text-protocol printers only; " + row.mac +
-                              " is a configuration-protocol printer"});
+      findings.push_back({row.line, "dhcp applies to text-protocol printers only; " + row.mac +
+                                        " is a configuration-protocol printer"});
     }
     if (row.ipGiven) CheckAddress(row, planned, kept, &findings);
     if (!(row.after == row.before)) CheckChangedRow(row, &findings);

@@ -62,6 +62,9 @@ int RunTestPrint(const std::vector<std::string>& args, std::ostream& out, std::o
     case OutcomeKind::kRefused:
       err << "netvora-cli: the printer refused the connection (" << where << ")\n";
       break;
+    case OutcomeKind::kRejected:
+      err << "netvora-cli: " << printed.detail << "; no page was sent\n";
+      break;
     default:
       err << (printed.code != 0 ? std::string(ConnectErrorText(printed.code, false))
                                 : "netvora-cli: the page did not reach the printer: it reset the "

@@ -1,15 +1,21 @@
 #include "common/host_address.h"
 
+AddressRule CheckPeerAddress(uint32_t address) {
+  if (address == 0) return AddressRule::kUnspecified;
+  if ((address >> 24) == 127) return AddressRule::kLoopback;
+  if ((address & 0xF0000000u) == 0xE0000000u) return AddressRule::kMulticast;
+  if ((address & 0xF0000000u) == 0xF0000000u) return AddressRule::kReserved;
+  return AddressRule::kUsable;
+}
+
 AddressRule CheckHostAddress(uint32_t address, uint32_t mask) {
   const uint32_t hostBits = ~mask;
   // Contiguous: the host bits form one run of ones at the low end (x & (x + 1) == 0).
   if ((hostBits & (hostBits + 1)) != 0) return AddressRule::kMaskNotContiguous;
   if (mask == 0) return AddressRule::kMaskTooWide;
   if (hostBits < 3) return AddressRule::kMaskTooNarrow;  // /31 and /32 hold no two hosts
-  if (address == 0) return AddressRule::kUnspecified;
-  if ((address >> 24) == 127) return AddressRule::kLoopback;
-  if ((address & 0xF0000000u) == 0xE0000000u) return AddressRule::kMulticast;
-  if ((address & 0xF0000000u) == 0xF0000000u) return AddressRule::kReserved;
+  const AddressRule peer = CheckPeerAddress(address);
+  if (peer != AddressRule::kUsable) return peer;
   if ((address & hostBits) == 0) return AddressRule::kNetworkAddress;
   if ((address & hostBits) == hostBits) return AddressRule::kBroadcast;
   return AddressRule::kUsable;

@@ -27,10 +27,15 @@ enum class AddressRule {
 // The rule in words for messages ("it is the subnet's network address"); "" for kUsable.
 const char* AddressRuleText(AddressRule rule);
 
+// The rules that need no mask, for an address the tools connect to (a test page, a firmware
+// download): kUnspecified, kLoopback (the PC itself), kMulticast, kReserved (the limited
+// broadcast included), or kUsable.
+[[nodiscard]] AddressRule CheckPeerAddress(uint32_t address);
+
 enum class GatewayRule {
-  kUsable,        // 0.0.0.0 (no gateway), or a host of the printer's subnet other than itself
-  kNotAHost,      // a loopback, multicast or reserved address, the subnet's network or
-                  // broadcast address
+  kUsable,         // 0.0.0.0 (no gateway), or a host of the printer's subnet other than itself
+  kNotAHost,       // a loopback, multicast or reserved address, the subnet's network or
+                   // broadcast address
   kOutsideSubnet,  // not in the printer's subnet: the printer cannot reach it
   kPrinterItself,  // the printer's own address
 };

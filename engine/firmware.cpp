@@ -1,5 +1,7 @@
 #include "engine/firmware.h"
 
+#include "engine/peer_address.h"
+
 namespace {
 
 Outcome Ending(OutcomeKind kind, int code, std::string detail = "") {
@@ -30,6 +32,7 @@ std::string IncompleteBody(const DownloadResult& result) {
 Outcome DownloadFirmware(const std::string& address, const std::vector<uint8_t>& image,
                          const std::string& path, unsigned seed, const DownloadObserver& observer,
                          DownloadResult* details) {
+  if (const std::optional<Outcome> refused = RefusePeerAddress(address)) return *refused;
   CTcpLink link;
   const DownloadResult result = RunFirmwareDownload(&link, address, image, path, seed, observer);
   if (details != nullptr) *details = result;

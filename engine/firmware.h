@@ -14,9 +14,10 @@
 // from the file) to the dotted `address`, the header's random bytes drawn from `seed`.
 // kStored: the whole body went out and the printer answered ACK; kRefused: it answered NAK
 // (or refused the connection: code TCP_ERR_*); kFailed: the connect failed (code TCP_ERR_*)
-// or the body did not go out whole (detail); kNoAnswer: no valid final reply; kRejected: the
-// image is larger than a download carries. *details (may be null) receives the exchange's
-// own account, for a front-end that reports its steps.
+// or the body did not go out whole (detail); kNoAnswer: no valid final reply; kRejected,
+// nothing sent: an address no printer can have (RefusePeerAddress, detail), or an image
+// larger than a download carries. *details (may be null) receives the exchange's own
+// account, for a front-end that reports its steps (untouched when nothing was sent).
 [[nodiscard]] Outcome DownloadFirmware(const std::string& address,
                                        const std::vector<uint8_t>& image, const std::string& path,
                                        unsigned seed, const DownloadObserver& observer,

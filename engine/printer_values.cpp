@@ -52,8 +52,8 @@ ValuesCheck CheckValues(const PrinterValues& values) {
   const GatewayRule gatewayRule = CheckGateway(NetworkToHost32(values.gateway), address, mask);
   if (gatewayRule != GatewayRule::kUsable) {
     return {ValuesCheck::Fault::kGateway, "gateway " + FormatIpv4(values.gateway) +
-                                              " is not usable with " + FormatIpv4(values.ip) +
-                                              "/" + FormatIpv4(values.mask) + ": " +
+                                              " is not usable with " + FormatIpv4(values.ip) + "/" +
+                                              FormatIpv4(values.mask) + ": " +
                                               GatewayRuleText(gatewayRule)};
   }
   return {};

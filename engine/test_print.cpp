@@ -1,6 +1,7 @@
 #include "engine/test_print.h"
 
 #include "common/byte_reader.h"
+#include "engine/peer_address.h"
 
 TestPageValues TestPageValuesOf(const FoundPrinter& printer) {
   const PrinterValues values = printer.Values();
@@ -10,6 +11,7 @@ TestPageValues TestPageValuesOf(const FoundPrinter& printer) {
 
 Outcome PrintTestPage(const std::string& address, int port, const TestPageValues& values,
                       bool korean) {
+  if (const std::optional<Outcome> refused = RefusePeerAddress(address)) return *refused;
   CTcpLink link;
   Outcome outcome;
   outcome.code = link.ConnectWithTimeout(address.c_str(), port);

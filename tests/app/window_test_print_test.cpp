@@ -122,6 +122,12 @@ void WindowTestPrintTest::emptiedListSavesAndPrintsNothing() {
   QVERIFY(peer->Pages().empty());
 }
 
+namespace {
+
+const QString UNANSWERED_ADDRESS = QStringLiteral("198.51.100.99");  // nobody answers there
+
+}  // namespace
+
 void WindowTestPrintTest::addressAndConnectFailures_data() {
   QTest::addColumn<QString>("button");
   QTest::addColumn<QString>("field");
@@ -130,7 +136,7 @@ void WindowTestPrintTest::addressAndConnectFailures_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("caption");  // "" : the program's name
   QTest::addColumn<int>("icon");
-  const QString timeout = QStringLiteral("198.51.100.99");  // nobody answers there
+  const QString timeout = UNANSWERED_ADDRESS;
   for (const auto& [button, field] : {std::pair{"1027_test_print", "1023_ip"},
                                       std::pair{"1039_firmware_update", "1044_firmware_ip"}}) {
     const QByteArray name = QByteArray(button) + ", ";
@@ -143,6 +149,17 @@ void WindowTestPrintTest::addressAndConnectFailures_data() {
     QTest::newRow(name + "connect time-out, Korean")
         << button << field << "ko_KR.UTF-8" << timeout << "연결 시간 초과 에러"
         << "에러" << int(QMessageBox::NoIcon);
+    // Nothing goes to the PC itself, or to an address no printer has.
+    QTest::newRow(name + "the PC itself")
+        << button << field << "en_US.UTF-8"
+        << "127.0.0.1"
+        << "127.0.0.1 cannot be a printer's address: nothing was sent." << QString()
+        << int(QMessageBox::Warning);
+    QTest::newRow(name + "a multicast address, Korean")
+        << button << field << "ko_KR.UTF-8"
+        << "224.0.0.1"
+        << "224.0.0.1 주소는 프린터 주소가 될 수 없습니다. 아무것도 보내지 않았습니다." << QString()
+        << int(QMessageBox::Warning);
   }
 }
 
@@ -181,7 +198,7 @@ void WindowTestPrintTest::addressAndConnectFailures() {
   QCOMPARE(m_messages[0].text, text);
   if (!caption.isEmpty()) QCOMPARE(m_messages[0].caption, caption);
   QCOMPARE(int(m_messages[0].icon), icon);
-  if (!address.isEmpty()) {
+  if (address == UNANSWERED_ADDRESS) {
     QVERIFY2(elapsed.elapsed() >= 900, "the connect waits one second");
     QCOMPARE(cursorWhileWaiting, Qt::WaitCursor);
   }

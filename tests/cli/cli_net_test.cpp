@@ -368,6 +368,37 @@ TEST(NetvoraCli, TestPrintReportsAPageThatDidNotReachThePrinter) {
   }
 }
 
+TEST(NetvoraCli, NothingGoesToAnAddressThatNoPrinterHas) {
+  NETVORA_REQUIRE_LAB(lab);
+  // A printer that reports the PC's own address, and another with a multicast address.
+  SimProcess sim(*lab,
+                 "--text-printer mac=44A8C2000007,ip=127.0.0.1 "
+                 "--text-printer mac=44A8C2000008,ip=224.0.0.1,gateway=0.0.0.0");
+  const struct {
+    const char* name;
+    const char* args;
+    int status;
+    const char* message;
+  } rows[] = {
+      {"a test page to the PC itself", "test-print --mac 44:A8:C2:00:00:07", 1,
+       "127.0.0.1 cannot be a printer's address: 127.x.x.x is the loopback network"},
+      {"a test page to a multicast address", "test-print --mac 44:A8:C2:00:00:08", 1,
+       "224.0.0.1 cannot be a printer's address: it is a multicast address"},
+      {"a download to the PC itself", "flash --ip 127.0.0.1 /nonexistent/QNEther_v1.bin", 2,
+       "127.0.0.1 cannot be a printer's address"},
+      {"a download to the limited broadcast", "flash --ip 255.255.255.255 QNEther_v1.bin", 2,
+       "255.255.255.255 cannot be a printer's address: it is a reserved (class E) address"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const CliResult run = RunCli(*lab, row.args);
+    EXPECT_EQ(row.status, run.status) << run.err;
+    EXPECT_NE(std::string::npos, run.err.find(row.message)) << run.err;
+    EXPECT_EQ(std::string::npos, run.out.find("test page sent")) << run.out;
+  }
+  EXPECT_TRUE(sim.Log().find("printed") == std::string::npos) << sim.Log();
+}
+
 TEST(NetvoraCli, TestPrintSendsThePageToThePrintersPort) {
   NETVORA_REQUIRE_LAB(lab);
   SimProcess sim(*lab, BOTH_FAMILIES);
