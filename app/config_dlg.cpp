@@ -356,54 +356,60 @@ void CConfigDlg::NameUncaptionedControls() {
 }
 
 bool CConfigDlg::DoDataExchange(bool save) {
+  if (save) return ReadControls(true);
+  for (int i = 0; i < MAC_PARTS; ++i) SetTextIfChanged(m_editMac[i], m_strMac[i]);
+  SetTextIfChanged(m_editPort, QString::number(m_nPort));
+  if (m_bDhcp < 0 || m_bDhcp > 2) m_bDhcp = 0;
+  SetCheckValue(m_checkDhcp, m_bDhcp);
+  SetTextIfChanged(m_editFirmwareFile, m_strFirmwareFile);
+  // The trace may hold a whole firmware image as text, which takes long to lay out.
+  if (m_editTrace->toPlainText() != m_strTrace) m_editTrace->setPlainText(m_strTrace);
+  SetTextIfChanged(m_editFwVersion, m_strFwVersion);
+  SetCheckValue(m_checkSearchByMac, m_bSearchByMac);
+  return true;
+}
+
+bool CConfigDlg::ReadControls(bool validate) {
   for (int i = 0; i < MAC_PARTS; ++i) {
-    if (!save) {
-      SetTextIfChanged(m_editMac[i], m_strMac[i]);
-      continue;
-    }
     if (m_editMac[i]->text().size() > MAC_PART_CHARS) {
+      if (!validate) continue;  // the member keeps its part
       FailValidation(m_editMac[i],
                      QString::fromUtf8(TEXT_VALIDATE_MAX_CHARS.korean).arg(MAC_PART_CHARS));
       return false;
     }
     m_strMac[i] = m_editMac[i]->text();
   }
-  if (save) {
-    const QString port = m_editPort->text().trimmed();
-    bool isNumber = !port.isEmpty();
-    for (const QChar c : port) isNumber = isNumber && c.isDigit() && c.unicode() < 128;
-    if (!isNumber) {
-      FailValidation(m_editPort, QString::fromUtf8(TEXT_VALIDATE_POSITIVE_INTEGER.korean));
-      return false;
-    }
-    // More digits than a port can have is out of range, however large.
-    const unsigned long long value = port.size() > 9 ? ~0ull : port.toULongLong();
-    if (value < MIN_PRINT_PORT || value > MAX_PRINT_PORT) {
-      FailValidation(
-          m_editPort,
-          QString::fromUtf8(TEXT_VALIDATE_RANGE.korean).arg(MIN_PRINT_PORT).arg(MAX_PRINT_PORT));
-      return false;
-    }
-    m_nPort = static_cast<uint32_t>(value);
-    m_bDhcp = CheckValue(m_checkDhcp);
-  } else {
-    SetTextIfChanged(m_editPort, QString::number(m_nPort));
-    if (m_bDhcp < 0 || m_bDhcp > 2) m_bDhcp = 0;
-    SetCheckValue(m_checkDhcp, m_bDhcp);
+  const QString port = m_editPort->text().trimmed();
+  bool isNumber = !port.isEmpty();
+  for (const QChar c : port) isNumber = isNumber && c.isDigit() && c.unicode() < 128;
+  // More digits than a port can have is out of range, however large.
+  const unsigned long long value = !isNumber ? 0 : port.size() > 9 ? ~0ull : port.toULongLong();
+  // The range is for a port the user sets; the port a printer already has stays as it is.
+  const bool inRange = (value >= MIN_PRINT_PORT && value <= MAX_PRINT_PORT) ||
+                       (isNumber && value == SelectedPrinterPort());
+  if (validate && !isNumber) {
+    FailValidation(m_editPort, QString::fromUtf8(TEXT_VALIDATE_POSITIVE_INTEGER.korean));
+    return false;
   }
-  if (save) {
-    m_strFirmwareFile = m_editFirmwareFile->text();
-    m_strTrace = m_editTrace->toPlainText();
-    m_strFwVersion = m_editFwVersion->text();
-    m_bSearchByMac = CheckValue(m_checkSearchByMac);
-  } else {
-    SetTextIfChanged(m_editFirmwareFile, m_strFirmwareFile);
-    // The trace may hold a whole firmware image as text, which takes long to lay out.
-    if (m_editTrace->toPlainText() != m_strTrace) m_editTrace->setPlainText(m_strTrace);
-    SetTextIfChanged(m_editFwVersion, m_strFwVersion);
-    SetCheckValue(m_checkSearchByMac, m_bSearchByMac);
+  if (validate && !inRange) {
+    FailValidation(
+        m_editPort,
+        QString::fromUtf8(TEXT_VALIDATE_RANGE.korean).arg(MIN_PRINT_PORT).arg(MAX_PRINT_PORT));
+    return false;
   }
+  if (isNumber && value <= 0xFFFF) m_nPort = static_cast<uint32_t>(value);
+  m_bDhcp = CheckValue(m_checkDhcp);
+  m_strFirmwareFile = m_editFirmwareFile->text();
+  m_strTrace = m_editTrace->toPlainText();
+  m_strFwVersion = m_editFwVersion->text();
+  m_bSearchByMac = CheckValue(m_checkSearchByMac);
   return true;
+}
+
+unsigned long long CConfigDlg::SelectedPrinterPort() const {
+  const long row = SelectedRow();
+  // No printer has port 0 that a user could keep: an unselected window keeps none.
+  return row < 0 ? ~0ull : m_printers.Row(static_cast<size_t>(row)).Values().port;
 }
 
 void CConfigDlg::FailValidation(QLineEdit* control, const QString& message) {

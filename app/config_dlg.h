@@ -45,7 +45,8 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   ~CConfigDlg() override;
 
   // Copies the members into the controls (save = false) or the controls into the members
-  // with validation (save = true). A failed save shows its message, puts the focus on the
+  // with validation (save = true, ReadControls(true)): a port from 1024 to 50000, or the port
+  // the selected printer already has. A failed save shows its message, puts the focus on the
   // failing control with its text selected, and returns false.
   bool DoDataExchange(bool save);
   // UpdateData: the data exchange.
@@ -82,6 +83,13 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   // Accessible names, in the window's language, for controls without a caption.
   void NameUncaptionedControls();
   void EmptyList(QListWidget* list);
+  // The controls into the members. With `validate`, a value that breaks its rule stops the
+  // read with its message (FailValidation) and false; without, such a value keeps its
+  // member, nothing is shown, and the read goes on: reply and selection handling read so,
+  // and never open a message box.
+  bool ReadControls(bool validate);
+  // The print port of the selected printer, or a value no port has when none is selected.
+  unsigned long long SelectedPrinterPort() const;
   // Clears the selected entry, loads the controls, then closes and deletes the socket.
   void ReleaseSocket();
   void FailValidation(QLineEdit* control, const QString& message);
@@ -186,7 +194,8 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   // A reply that passed the socket's checks: an answer of the text save that waits takes its
   // next step; an information reply of a printer not listed yet is listed and shown.
   void OnTextReply(const TextReply& reply) override;
-  void ReportSocketFailure(const char* format, int error) override;
+  // A failed socket set-up or send: `format` holds "%1" for the socket error `error`.
+  void ReportSocketFailure(const char* format, int error);
 
   // State the operations share.
   FoundPrinters m_printers;  // the printers the result list shows, row for row

@@ -12,7 +12,7 @@
 #include "tcp/texts.h"
 
 void CConfigDlg::DownloadFirmware() {
-  UpdateData(true);  // a validation failure has shown its message; the download goes on
+  ReadControls(false);  // the port plays no part here: nothing is validated
   std::string address;
   if (!ReadPrinterAddress(m_ipFirmware, &address)) return;
   const unsigned seed = MillisecondClock();

@@ -30,7 +30,7 @@ bool ReadFirmwareImage(const QString& path, std::vector<uint8_t>* image) {
 }  // namespace
 
 void CConfigDlg::ChooseFirmwareFile() {
-  UpdateData(true);  // a validation failure has shown its message; the choice goes on
+  ReadControls(false);  // the port plays no part here: nothing is validated
   const QString path =
       ShowOpenFileDialog(this, {QString::fromLatin1(TEXT_FIRMWARE_FILTER_BINARY.english),
                                 QString::fromLatin1(TEXT_FIRMWARE_FILTER_ALL.english)});
@@ -42,7 +42,7 @@ void CConfigDlg::ChooseFirmwareFile() {
     return;
   }
   UpdateData(false);
-  UpdateData(true);
+  ReadControls(false);
   std::vector<uint8_t> image;
   if (!ReadFirmwareImage(path, &image)) {
     RefuseFirmwareFile();

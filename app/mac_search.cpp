@@ -13,7 +13,7 @@ constexpr int FIRST_TYPED_PART = 3;  // the first three parts are fixed
 }  // namespace
 
 void CConfigDlg::MacSearchToggled() {
-  UpdateData(true);
+  ReadControls(false);
   m_bSearchByMac = m_checkSearchByMac->isChecked() ? 1 : 0;
   for (int part = FIRST_TYPED_PART; part < MAC_PARTS; ++part) {
     m_editMac[part]->setEnabled(m_bSearchByMac != 0);
@@ -24,7 +24,7 @@ void CConfigDlg::MacSearchToggled() {
 }
 
 void CConfigDlg::MacPartChanged(int part) {
-  UpdateData(true);
+  ReadControls(false);
   const int length = static_cast<int>(m_strMac[part].size());
   QWidget* next = nullptr;
   if (length == MAC_PART_CHARS) {

@@ -14,7 +14,8 @@ struct MessageRequest {
 };
 
 // Shows a message with an OK button and waits for it. The caption defaults to the
-// program's name.
+// program's name. While one message is shown, another is not shown at all: a box never
+// opens on top of a box.
 void ShowMessageBox(QWidget* parent, const QString& text, QMessageBox::Icon icon,
                     const QString& caption = QString());
 

@@ -61,8 +61,10 @@ void CConfigDlg::SaveTextRow(size_t row, const PrinterValues& wanted) {
   m_pendingSave.emplace(printer, wanted);
   // The write leaves by the interface its printer answered on, and only its answers there
   // count.
-  m_pSocket->SendRequest(m_pendingSave->Request(MillisecondClock()),
-                         m_scope.RoutesTo(printer.interfaceIndex));
+  if (const int error = m_pSocket->SendRequest(m_pendingSave->Request(MillisecondClock()),
+                                               m_scope.RoutesTo(printer.interfaceIndex))) {
+    ReportSocketFailure(TEXT_SOCKET_SEND_FAILED.english, error);
+  }
   g_bSaveDone = SAVE_WAITING;
   RunModalStatus(MODE_SAVING);
   // A save whose printer answered without storing the settings says what it did; one that
@@ -77,9 +79,11 @@ bool CConfigDlg::TakeSaveReply(const TextReply& reply) {
     case TextSettingsWrite::Step::kIgnored:
       return false;
     case TextSettingsWrite::Step::kAcknowledged:
+      // Reply handling shows no message: a read-back that cannot go out leaves the save
+      // unverified, and the status dialog says so when its time is up.
       if (m_pSocket) {
-        m_pSocket->SendRequest(m_pendingSave->ReadBackRequest(MillisecondClock()),
-                               m_scope.RoutesTo(m_pendingSave->Interface()));
+        (void)m_pSocket->SendRequest(m_pendingSave->ReadBackRequest(MillisecondClock()),
+                                     m_scope.RoutesTo(m_pendingSave->Interface()));
       }
       return true;
     case TextSettingsWrite::Step::kDone:

@@ -131,7 +131,10 @@ void CConfigDlg::BroadcastTextSearch() {
     return;
   }
   m_pSocket = std::move(socket);
-  m_pSocket->SendSearch(m_scope.Routes(), m_bSearchByMac != 0 ? &digits : nullptr);
+  if (const int error =
+          m_pSocket->SendSearch(m_scope.Routes(), m_bSearchByMac != 0 ? &digits : nullptr)) {
+    ReportSocketFailure(TEXT_SOCKET_SEND_FAILED.english, error);
+  }
 }
 
 void CConfigDlg::ReportSocketFailure(const char* format, int error) {

@@ -5,7 +5,7 @@
 #include "common/byte_reader.h"
 
 void CConfigDlg::SelectionChanged() {
-  UpdateData(true);
+  ReadControls(false);
   if (m_listResults->count() == 0) {
     ShowNoPrinter();
     UpdateData(false);
@@ -61,7 +61,7 @@ void CConfigDlg::ShowTextRow(const FoundPrinter& printer) {
 }
 
 void CConfigDlg::DhcpToggled() {
-  UpdateData(true);
+  ReadControls(false);
   m_bDhcp = m_checkDhcp->isChecked() ? 1 : 0;
   EnableAddressControls(m_bDhcp == 0);
   UpdateData(false);

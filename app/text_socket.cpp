@@ -1,7 +1,5 @@
 #include "app/text_socket.h"
 
-#include "app/texts.h"
-
 CBroadcastSocket::CBroadcastSocket(CTextSocketOwner* owner) : m_pOwner(owner) {}
 
 CBroadcastSocket::~CBroadcastSocket() { Close(); }
@@ -19,21 +17,21 @@ void CBroadcastSocket::Close() {
   m_channel.Close();
 }
 
-void CBroadcastSocket::SendSearch(const std::vector<DatagramRoute>& routes,
-                                  const std::string* macDigits) {
-  Sent(m_channel.SendSearch(routes, macDigits));
+int CBroadcastSocket::SendSearch(const std::vector<DatagramRoute>& routes,
+                                 const std::string* macDigits) {
+  return Sent(m_channel.SendSearch(routes, macDigits));
 }
 
-void CBroadcastSocket::SendRequest(const std::string& request,
-                                   const std::vector<DatagramRoute>& routes) {
-  Sent(m_channel.SendRequest(request, routes));
+int CBroadcastSocket::SendRequest(const std::string& request,
+                                  const std::vector<DatagramRoute>& routes) {
+  return Sent(m_channel.SendRequest(request, routes));
 }
 
-void CBroadcastSocket::Sent(const ChannelSend& sent) {
+int CBroadcastSocket::Sent(const ChannelSend& sent) {
   // A full queue drops the request, as a datagram socket does; the next request goes out.
-  if (sent.taken || sent.wouldBlock) return;
+  if (sent.taken || sent.wouldBlock) return 0;
   Close();
-  m_pOwner->ReportSocketFailure(TEXT_SOCKET_SEND_FAILED.english, sent.error);
+  return sent.error;
 }
 
 void CBroadcastSocket::OnReceive() {

@@ -24,8 +24,6 @@ class CTextSocketOwner {
   virtual bool HoldsTextReplies() const = 0;
   // A reply that passed the channel's checks (AcceptTextReply), whatever its code.
   virtual void OnTextReply(const TextReply& reply) = 0;
-  // A failed send: `format` holds "%1" for the socket error `error`.
-  virtual void ReportSocketFailure(const char* format, int error) = 0;
 
  protected:
   ~CTextSocketOwner() = default;
@@ -52,10 +50,12 @@ class CBroadcastSocket : public QObject {
   // The window's requests, each sent once along every route: a search (of every text
   // printer, or of the one with `macDigits`) and a request that the engine built (a
   // settings write and its read-back). A request that no route takes and that did not
-  // merely find a full queue closes the socket and reports "Sever Socket failed to send: %1"
-  // with the first socket error.
-  void SendSearch(const std::vector<DatagramRoute>& routes, const std::string* macDigits);
-  void SendRequest(const std::string& request, const std::vector<DatagramRoute>& routes);
+  // merely find a full queue closes the socket: the result is then the first socket error
+  // (for the caller to report), else 0.
+  [[nodiscard]] int SendSearch(const std::vector<DatagramRoute>& routes,
+                               const std::string* macDigits);
+  [[nodiscard]] int SendRequest(const std::string& request,
+                                const std::vector<DatagramRoute>& routes);
 
   // Reads the waiting datagrams, unless the owner holds them back (the notifier then rests
   // until the owner calls this again once it has returned): each valid reply goes to the
@@ -63,7 +63,7 @@ class CBroadcastSocket : public QObject {
   void OnReceive();
 
  private:
-  void Sent(const ChannelSend& sent);
+  int Sent(const ChannelSend& sent);
 
   CTextSocketOwner* m_pOwner;
   TextChannel m_channel;

@@ -13,6 +13,7 @@
 
 #include "app/config_dlg.h"
 #include "app/file_dialog.h"
+#include "app/message_box.h"
 #include "app/password_prompt.h"
 #include "tests/app/test_language.h"
 
@@ -38,6 +39,7 @@ class PromptsTest : public QObject {
   void passwordIsMaskedAndAtMostTenBytes();
   void cancelledPasswordGivesNothing();
   void fileDialogOffersTheFiltersAndReturnsThePath();
+  void aMessageBoxNeverOpensOnAnother();
 };
 
 void PromptsTest::init() { ResetLanguage(); }
@@ -117,6 +119,30 @@ void PromptsTest::fileDialogOffersTheFiltersAndReturnsThePath() {
 
   AnswerNextDialog([](QWidget* widget) { qobject_cast<QDialog*>(widget)->reject(); });
   QCOMPARE(ShowOpenFileDialog(nullptr, filters), QString());
+}
+
+void PromptsTest::aMessageBoxNeverOpensOnAnother() {
+  // The real box: what its event loop delivers asks for a second box, which never opens.
+  QStringList shown;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QVERIFY(box != nullptr);
+    shown << box->text();
+    ShowMessageBox(nullptr, QStringLiteral("second"), QMessageBox::Warning);
+    QCOMPARE(QApplication::activeModalWidget(), box);
+    box->accept();
+  });
+  ShowMessageBox(nullptr, QStringLiteral("first"), QMessageBox::Warning);
+  QCOMPARE(shown, QStringList{"first"});
+  // Once it has closed, the next box opens.
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QVERIFY(box != nullptr);
+    shown << box->text();
+    box->accept();
+  });
+  ShowMessageBox(nullptr, QStringLiteral("third"), QMessageBox::Warning);
+  QCOMPARE(shown, (QStringList{"first", "third"}));
 }
 
 QTEST_MAIN(PromptsTest)

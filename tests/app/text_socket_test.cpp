@@ -19,12 +19,8 @@ class RecordingOwner : public CTextSocketOwner {
  public:
   bool HoldsTextReplies() const override { return false; }
   void OnTextReply(const TextReply& reply) override { replies.push_back(reply); }
-  void ReportSocketFailure(const char* /*format*/, int error) override {
-    failures.push_back(error);
-  }
 
   std::vector<TextReply> replies;
-  std::vector<int> failures;
 };
 
 }  // namespace
@@ -72,7 +68,6 @@ void TextSocketTest::repliesReachTheOwnerWithTheirInterface() {
   QCOMPARE(owner.replies[1].message, ack);
   QVERIFY(owner.replies[0].interfaceIndex != 0);  // the loopback interface's index
   QCOMPARE(owner.replies[0].sourceAddress, LOOPBACK_ADDRESS);
-  QVERIFY(owner.failures.empty());
 
   socket.Close();
   QCOMPARE(socket.Handle(), INVALID_SOCKET_HANDLE);

@@ -145,6 +145,11 @@ CProgressDlg* Window::VisibleStatus() {
 
 bool Window::FailClosing() {
   if (!QTest::qWaitFor([this] { return Results()->count() > 0; })) return false;
+  ClickRow(0);
+  TypeText("1021_port", QStringLiteral("80"));
+  // The DHCP box reads the fields into the window, the typed port with them; the closing
+  // path puts that port back and fails on it.
+  for (int click = 0; click < 2; ++click) QTest::mouseClick(Find("1028_dhcp"), Qt::LeftButton);
   dialog.close();
   return dialog.isVisible() && Results()->count() > 0 && TextPortFree();
 }

@@ -59,10 +59,11 @@ class Window {
   // The status dialog of the last search while it is shown.
   CProgressDlg* VisibleStatus();
 
-  // Waits for the first row, then closes the window, whose port field must then hold a port
-  // outside 1024..50000: the save exchange of the closing path fails, so the window stays
-  // open with its rows, but its text-protocol socket has been closed. Returns whether that
-  // is how the window is left.
+  // Waits for the first row (a text printer with the DHCP switch), selects it, types port 80
+  // (outside 1024..50000 and not the printer's) and clicks the DHCP box twice, which reads
+  // it, then closes the window: the save exchange of the closing path fails, so the window
+  // stays open with its rows, but its text-protocol socket has been closed. Returns whether
+  // that is how the window is left.
   bool FailClosing();
   // Clicks Search; returns when the handler has returned.
   void Search() { Click("1003_search"); }

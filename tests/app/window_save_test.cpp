@@ -3,6 +3,7 @@
 // window sends. Every exchange here stays inside the lab.
 #include <QLineEdit>
 #include <QtTest>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -39,6 +40,8 @@ class WindowSaveTest : public QObject {
   void textRowSaveWithoutAcknowledgementFails_data();
   void textRowSaveWithoutAcknowledgementFails();
   void textRowSaveWithoutASocketSendsNothing();
+  void aPrintersOwnPortIsShownAndKeptAndNoReplyOpensABox_data();
+  void aPrintersOwnPortIsShownAndKeptAndNoReplyOpensABox();
   void saveRefusesWhatAPrinterCannotHold_data();
   void saveRefusesWhatAPrinterCannotHold();
   void configRowSave_data();
@@ -179,8 +182,7 @@ void WindowSaveTest::textRowSaveWithoutAcknowledgementFails() {
 }
 
 void WindowSaveTest::textRowSaveWithoutASocketSendsNothing() {
-  // Port 80 is outside 1024..50000: shown, it makes the save of the closing path fail.
-  auto peer = StartPeer({"--silent", "--text-printer", "mac=44A8C2000001,port=80"});
+  auto peer = StartPeer({"--silent", "--text-printer", "mac=44A8C2000001,port=9400"});
   if (!peer) return;
   Window window;
   window.Search();
@@ -192,7 +194,61 @@ void WindowSaveTest::textRowSaveWithoutASocketSendsNothing() {
   window.Click("1026_save");
   QCOMPARE(m_events, QStringList{"Please create socket first."});
   QVERIFY(answerer.Outcomes().empty());
-  QCOMPARE(peer->TextPrinters()[0].settings.port, uint16_t(80));
+  QCOMPARE(peer->TextPrinters()[0].settings.port, uint16_t(9400));
+}
+
+void WindowSaveTest::aPrintersOwnPortIsShownAndKeptAndNoReplyOpensABox_data() {
+  QTest::addColumn<std::vector<std::string>>("printers");
+  QTest::addColumn<QString>("port");  // what the first row's port field shows
+  // Port 515 (LPD) and port 0 are outside the range a user may type; replies keep coming
+  // while the rows are shown.
+  QTest::newRow("a printer on port 515, three text printers")
+      << std::vector<std::string>{"--printer", "mac=02:00:00:00:00:01,port=515", "--text-printers",
+                                  "3"}
+      << "515";
+  QTest::newRow("a header-only printer 00:00:00:00:00:00, a burst of text printers")
+      << std::vector<std::string>{"--printer", "mac=00:00:00:00:00:00,header-only",
+                                  "--text-printers", "200"}
+      << "0";
+}
+
+void WindowSaveTest::aPrintersOwnPortIsShownAndKeptAndNoReplyOpensABox() {
+  QFETCH(std::vector<std::string>, printers);
+  QFETCH(QString, port);
+  // A message box runs its own event loop, which delivers replies meanwhile: here each
+  // message waits as a user reading it would, and a box inside a box is counted.
+  int open = 0;
+  int deepest = 0;
+  SetMessageBoxHandler([&](const MessageRequest& request) {
+    m_events << request.text;
+    deepest = std::max(deepest, ++open);
+    QTest::qWait(200);
+    --open;
+  });
+  auto peer = StartPeer(printers);
+  if (!peer) return;
+  Window window;
+  window.Search();
+  QTRY_VERIFY_WITH_TIMEOUT(window.VisibleStatus() == nullptr, 10000);
+  QCOMPARE(window.Results()->count(), std::stoi(printers[3]) + 1);
+  QVERIFY2(m_events.isEmpty(), qPrintable(m_events.join(QLatin1Char('|'))));
+  window.ClickRow(0);
+  QCOMPARE(window.Find<QLineEdit>("1021_port")->text(), port);
+  QVERIFY(m_events.isEmpty());
+  if (port == QLatin1String("0")) return;  // a header-only printer cannot be saved into
+
+  // Save keeps the port the printer has; a port the user types must be in the range.
+  window.TypeAddress("1023_ip", QStringLiteral("198.51.100.77"));
+  StatusAnswerer answerer;
+  window.Click("1026_save");
+  QCOMPARE(m_events, QStringList());
+  QCOMPARE(answerer.Outcomes().size(), size_t{1});
+  QCOMPARE(peer->Printers()[0].ipAddress, Ipv4("198.51.100.77"));
+  QCOMPARE(GetPrintPort(peer->Printers()[0]), uint16_t(515));
+  window.TypeText("1021_port", QStringLiteral("516"));
+  window.Click("1026_save");
+  QCOMPARE(m_events, QStringList{"1024와(과) 50000 사이의 정수를 입력하십시오."});
+  QCOMPARE(deepest, 1);
 }
 
 void WindowSaveTest::saveRefusesWhatAPrinterCannotHold_data() {
