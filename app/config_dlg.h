@@ -182,7 +182,7 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   BroadcastScope m_scope;                // the interfaces of the last Search or Read
   CTcpLink m_link;
   std::vector<uint8_t> m_fileImage;  // the accepted firmware file as read; its size is its length
-  std::string m_szFilePath;          // that file's path, in the file system's encoding
+  std::string m_szFilePath;          // that file's path, UTF-8
   bool m_bBlocked = false;           // a handler waits in RunBlocking
   bool m_bCloseDeferred = false;     // a close came meanwhile
 
