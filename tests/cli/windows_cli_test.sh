@@ -80,7 +80,9 @@ if ! locale -a 2>/dev/null | grep -qix 'ko_KR\.utf-\?8'; then
   localedef -i ko_KR -f UTF-8 "$work/locale/ko_KR.UTF-8"
   export LOCPATH=$work/locale
 fi
-export LC_ALL=ko_KR.UTF-8
+# For wine and the programs it starts; this shell itself cannot switch to a locale that only
+# LOCPATH holds, and would say so.
+{ export LC_ALL=ko_KR.UTF-8; } 2>/dev/null
 # shellcheck source=scripts/wine-env
 in_client bash -c '. scripts/wine-env "$1"' _ "$work/wine"
 export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
