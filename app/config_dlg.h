@@ -203,7 +203,7 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   std::unique_ptr<CBroadcastSocket> m_pSocket;
   std::optional<TextSettingsWrite> m_pendingSave;  // a text save that waits for its printer
   std::vector<uint8_t> m_fileImage;  // the accepted firmware file as read; its size is its length
-  std::string m_szFilePath;          // that file's path, in the file system's encoding
+  std::string m_szFilePath;          // that file's path, UTF-8
   bool m_bBlocked = false;           // a handler waits in RunBlocking
   bool m_bCloseDeferred = false;     // a close came meanwhile
 

@@ -3,6 +3,7 @@
 // Firmware Update button, which it enables. A file larger than a download can carry is
 // refused here, where the user chooses it. After a refusal no file is chosen: the window
 // never shows one file while holding another for the download.
+#include <QDir>
 #include <QFile>
 #include <algorithm>
 
@@ -35,9 +36,11 @@ void CConfigDlg::ChooseFirmwareFile() {
       ShowOpenFileDialog(this, {QString::fromLatin1(TEXT_FIRMWARE_FILTER_BINARY.english),
                                 QString::fromLatin1(TEXT_FIRMWARE_FILTER_ALL.english)});
   if (path.isEmpty()) return;
-  m_strFirmwareFile = path;
-  const std::string encodedPath = QFile::encodeName(path).toStdString();
-  if (!IsFirmwareFileName(encodedPath)) {
+  // Shown with the platform's separators (C:\fw\QNEther_v210.bin on Windows); the core takes
+  // the path in UTF-8.
+  m_strFirmwareFile = QDir::toNativeSeparators(path);
+  const std::string utf8Path = path.toStdString();
+  if (!IsFirmwareFileName(utf8Path)) {
     RefuseFirmwareFile();
     return;
   }
@@ -51,7 +54,7 @@ void CConfigDlg::ChooseFirmwareFile() {
   const auto textLength = std::find(image.begin(), image.end(), 0) - image.begin();
   m_strTrace = QString::fromLatin1(TEXT_FIRMWARE_TRACE.english).arg(textLength).arg(image.size());
   m_fileImage = std::move(image);
-  m_szFilePath = encodedPath;
+  m_szFilePath = utf8Path;
   m_btnFirmwareUpdate->setEnabled(true);
   UpdateData(false);
 }

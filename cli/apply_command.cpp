@@ -19,6 +19,7 @@
 #include "common/mac_text.h"
 #include "common/option_parser.h"
 #include "engine/settings_write.h"
+#include "common/process_text.h"
 
 namespace {
 
@@ -33,9 +34,7 @@ constexpr const char* APPLY_HELP =
     "searched again and every planned value is verified.\n"
     "  --dry-run          show each field that would change (old -> new); write nothing\n"
     "  --json             one JSON object per row instead of a line\n"
-    "  --interface NAME   broadcast out of this interface only (repeatable)\n"
-    "  --log FILE         the change log (default:\n"
-    "                     $XDG_STATE_HOME/netvora/changes.jsonl)\n";
+    "  --interface NAME   broadcast out of this interface only (repeatable)\n";
 
 // A plan row with the printer the search found for it (none when not found).
 struct Target {
@@ -51,19 +50,20 @@ struct Target {
 
 bool ReadPlanFile(const std::string& path, std::string* text, std::string* error) {
   std::error_code failure;
-  const uintmax_t size = std::filesystem::file_size(path, failure);  // regular files only
+  const std::filesystem::path file = PathOfText(path);
+  const uintmax_t size = std::filesystem::file_size(file, failure);  // regular files only
   if (failure) {
-    *error = "cannot read the plan " + path + ": " + failure.message();
+    *error = "cannot read the plan " + path + ": " + ErrorCodeText(failure);
     return false;
   }
   if (size > PLAN_SIZE_MAX) {
     *error = "the plan " + path + " has more than " + std::to_string(PLAN_SIZE_MAX) + " bytes";
     return false;
   }
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream stream(file, std::ios::binary);
   std::ostringstream content;
-  content << file.rdbuf();
-  if (!file) {
+  content << stream.rdbuf();
+  if (!stream) {
     *error = "cannot read the plan " + path;
     return false;
   }
@@ -155,7 +155,7 @@ int RunApply(const std::vector<std::string>& args, std::ostream& out, std::ostre
                                     {"--log", OptionKind::kValue}},
                                    &options, &error, 1);
   if (parsed && options.Has("--help")) {
-    out << APPLY_HELP
+    out << APPLY_HELP << CHANGE_LOG_OPTION_HELP
         << ExitStatusHelp(
                "every row changed or unchanged and verified", "any other ending",
                "bad usage, a plan refused by its checks (nothing sent), or a local failure");

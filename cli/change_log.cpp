@@ -1,20 +1,22 @@
 #include "cli/change_log.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
-#include "cli/printer_rows.h"
 #include "common/ipv4_text.h"
+#include "common/json_writer.h"
+#include "common/process_text.h"
 
 namespace {
 
-std::string ValuesJson(const PrinterValues& values) {
-  std::string json = "{\"ip\": \"" + FormatIpv4(values.ip) + "\", \"mask\": \"" +
-                     FormatIpv4(values.mask) + "\", \"gateway\": \"" + FormatIpv4(values.gateway) +
-                     "\", \"port\": " + std::to_string(values.port);
-  if (values.dhcp) json += std::string(", \"dhcp\": ") + (*values.dhcp ? "true" : "false");
-  return json + "}";
+void WriteValues(const PrinterValues& values, JsonWriter* json) {
+  json->BeginObject();
+  json->Key("ip").String(FormatIpv4(values.ip));
+  json->Key("mask").String(FormatIpv4(values.mask));
+  json->Key("gateway").String(FormatIpv4(values.gateway));
+  json->Key("port").Number(values.port);
+  if (values.dhcp) json->Key("dhcp").Bool(*values.dhcp);
+  json->EndObject();
 }
 
 std::string UtcTime(std::time_t when) {
@@ -28,37 +30,39 @@ std::string UtcTime(std::time_t when) {
 }  // namespace
 
 std::string DefaultChangeLogPath() {
-  const struct {
-    const char* variable;
-    const char* below;
-  } places[] = {{"XDG_STATE_HOME", ""}, {"HOME", "/.local/state"}, {"LOCALAPPDATA", ""}};
-  for (const auto& place : places) {
-    const char* value = std::getenv(place.variable);
-    if (value != nullptr && *value != '\0')
-      return std::string(value) + place.below + "/netvora/changes.jsonl";
-  }
-  return "";
+  const std::string folder = UserStateFolder();
+  if (folder.empty()) return "";
+  return TextOfPath(PathOfText(folder) / "netvora" / "changes.jsonl");
 }
 
 std::string ChangeLine(const ChangeRecord& record, std::time_t when) {
-  return "{\"time\": \"" + UtcTime(when) + "\", \"verb\": " + JsonString(record.verb) +
-         ", \"mac\": " + JsonString(record.mac) + ", \"family\": " + JsonString(record.family) +
-         ", \"before\": " + ValuesJson(record.before) + ", \"after\": " + ValuesJson(record.after) +
-         ", \"outcome\": " + JsonString(record.outcome) + "}";
+  JsonWriter json;
+  json.BeginObject();
+  json.Key("time").String(UtcTime(when));
+  json.Key("verb").String(record.verb);
+  json.Key("mac").String(record.mac);
+  json.Key("family").String(record.family);
+  WriteValues(record.before, &json.Key("before"));
+  WriteValues(record.after, &json.Key("after"));
+  json.Key("outcome").String(record.outcome);
+  return json.EndObject().Text();
 }
 
 bool ChangeLog::Open(const std::string& path, bool createFolders, std::string* error) {
   if (path.empty()) {
-    *error = "no place for the change log: set XDG_STATE_HOME or HOME, or give --log FILE";
+    *error =
+        "no place for the change log: set XDG_STATE_HOME or HOME (LOCALAPPDATA on Windows), or "
+        "give --log FILE";
     return false;
   }
   std::error_code failure;
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  const std::filesystem::path file = PathOfText(path);
+  const std::filesystem::path folder = file.parent_path();
   if (createFolders && !folder.empty()) std::filesystem::create_directories(folder, failure);
-  m_file.open(path, std::ios::app | std::ios::binary);
+  m_file.open(file, std::ios::app | std::ios::binary);
   if (failure || !m_file.is_open()) {
     *error = "cannot write the change log " + path +
-             (failure ? ": " + failure.message() : std::string());
+             (failure ? ": " + ErrorCodeText(failure) : std::string());
     return false;
   }
   m_strPath = path;

@@ -1,7 +1,6 @@
 // The change log of netvora-cli: one JSON line for every settings write that `set` or
-// `apply` makes, appended to $XDG_STATE_HOME/netvora/changes.jsonl (by default
-// ~/.local/state/netvora/changes.jsonl) or to the file that --log names. Nothing else
-// writes there. Not thread-safe.
+// `apply` makes, appended to the file that --log names or to its default place
+// (DefaultChangeLogPath). Nothing else writes there. Not thread-safe.
 #pragma once
 
 #include <ctime>
@@ -21,9 +20,15 @@ struct ChangeRecord {
   std::string outcome;
 };
 
-// The log's place when --log names none: $XDG_STATE_HOME/netvora/changes.jsonl, else
-// $HOME/.local/state/netvora/changes.jsonl, else %LOCALAPPDATA%/netvora/changes.jsonl; ""
-// when none of them is set.
+// The --log line of the help of `set` and `apply`: the log's default place on each platform.
+constexpr const char* CHANGE_LOG_OPTION_HELP =
+    "  --log FILE         the change log (default: $XDG_STATE_HOME/netvora/changes.jsonl,\n"
+    "                     else ~/.local/state/netvora/changes.jsonl; on Windows\n"
+    "                     %LOCALAPPDATA%\\netvora\\changes.jsonl)\n";
+
+// The log's place when --log names none: netvora/changes.jsonl in the user's state folder
+// (UserStateFolder: $XDG_STATE_HOME, else $HOME/.local/state; %LOCALAPPDATA% on Windows),
+// with the platform's separators; "" when the folder is not known. UTF-8.
 std::string DefaultChangeLogPath();
 
 // One line of the log, without its line end: {"time": "2024-05-01T12:00:00Z", "verb": ...,
@@ -33,8 +38,8 @@ std::string ChangeLine(const ChangeRecord& record, std::time_t when);
 
 class ChangeLog {
  public:
-  // Opens the file for appending, creating it; with `createFolders` also the folders on its
-  // path. False with *error saying why.
+  // Opens the file (a UTF-8 path) for appending, creating it; with `createFolders` also the
+  // folders on its path. False with *error saying why.
   [[nodiscard]] bool Open(const std::string& path, bool createFolders, std::string* error);
   // Appends the record's line, stamped with the current time, and flushes it to the file;
   // false when it could not be written.

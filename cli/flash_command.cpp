@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "cli/exit_codes.h"
 #include "common/clock.h"
 #include "common/option_parser.h"
+#include "common/process_text.h"
 #include "common/socket_port.h"
 #include "engine/firmware.h"
 #include "engine/peer_address.h"
@@ -46,25 +48,60 @@ std::string StepLine(DownloadStep step, long value) {
   return "";
 }
 
-enum class LoadResult { kLoaded, kCannotOpen, kTooLarge };
+// Why a file cannot be downloaded, or kLoaded.
+enum class LoadResult { kLoaded, kMissing, kNotAFile, kBadName, kTooLarge, kUnreadable };
 
-// Reads the update file after checking its name and size, so that a file larger than the
-// body buffer is refused before any of it is read. *size receives the file's size.
-LoadResult LoadImage(const std::string& path, std::vector<uint8_t>* image, uintmax_t* size) {
+// Reads the update file (a UTF-8 path) after checking that it exists, its name and its
+// size, so that a file larger than the body buffer is refused before any of it is read.
+// *size receives the file's size; *reason the system's text when it cannot be read.
+LoadResult LoadImage(const std::string& path, std::vector<uint8_t>* image, uintmax_t* size,
+                     std::string* reason) {
+  const std::filesystem::path file = PathOfText(path);
   std::error_code error;
-  *size = std::filesystem::file_size(path, error);  // fails for all but regular files
-  if (!IsFirmwareFileName(path) || error) return LoadResult::kCannotOpen;
+  const std::filesystem::file_status status = std::filesystem::status(file, error);
+  if (status.type() == std::filesystem::file_type::not_found) return LoadResult::kMissing;
+  if (!IsFirmwareFileName(path)) return LoadResult::kBadName;
+  if (error) {
+    *reason = ErrorCodeText(error);
+    return LoadResult::kUnreadable;
+  }
+  if (status.type() != std::filesystem::file_type::regular) return LoadResult::kNotAFile;
+  *size = std::filesystem::file_size(file, error);
+  if (error) {
+    *reason = ErrorCodeText(error);
+    return LoadResult::kUnreadable;
+  }
   if (*size > FILE_BODY_MAX) return LoadResult::kTooLarge;
   image->resize(static_cast<size_t>(*size));
-  std::ifstream file(path, std::ios::binary);
+  errno = 0;
+  std::ifstream stream(file, std::ios::binary);
   const auto length = static_cast<std::streamsize>(image->size());
-  if (!file.read(reinterpret_cast<char*>(image->data()), length)) return LoadResult::kCannotOpen;
+  if (!stream.read(reinterpret_cast<char*>(image->data()), length)) {
+    *reason = errno != 0 ? ErrorCodeText(std::error_code(errno, std::generic_category()))
+                         : "it ended before its size";
+    return LoadResult::kUnreadable;
+  }
   return LoadResult::kLoaded;
 }
 
-void ReportTooLarge(std::ostream& err, const std::string& path, uintmax_t size) {
-  err << "netvora-cli flash: " << path << " has " << size << " bytes; at most " << FILE_BODY_MAX
-      << " can be downloaded\n";
+// Why the file cannot be used, for the line after "Can't Open File !".
+std::string RefusalText(LoadResult result, uintmax_t size, const std::string& reason) {
+  switch (result) {
+    case LoadResult::kMissing:
+      return "there is no such file";
+    case LoadResult::kNotAFile:
+      return "it is not a file (a folder, a device or a pipe)";
+    case LoadResult::kBadName:
+      return "a firmware file's path must contain \"QNEther_v\" and \"bin\"";
+    case LoadResult::kTooLarge:
+      return "it has " + std::to_string(size) + " bytes; at most " + std::to_string(FILE_BODY_MAX) +
+             " can be downloaded";
+    case LoadResult::kUnreadable:
+      return "it cannot be read: " + reason;
+    case LoadResult::kLoaded:
+      break;
+  }
+  return "";
 }
 
 // Lines of several downloads, each whole and prefixed, from any thread.
@@ -76,11 +113,20 @@ class Reporter {
   void Err(const std::string& address, const std::string& line) { Write(m_err, address, line); }
 
  private:
-  void Write(std::ostream& stream, const std::string& address, const std::string& line) {
-    if (line.empty()) return;
+  // Every line of the text (a text such as the completion message has two) with the prefix.
+  void Write(std::ostream& stream, const std::string& address, const std::string& text) {
+    if (text.empty()) return;
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_bPrefixed) stream << address << ": ";
-    stream << line << std::endl;
+    size_t start = 0;
+    for (;;) {
+      const size_t end = text.find('\n', start);
+      if (m_bPrefixed) stream << address << ": ";
+      stream << text.substr(start, end == std::string::npos ? std::string::npos : end - start)
+             << "\n";
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    stream.flush();
   }
   std::mutex m_mutex;
   std::ostream& m_out;
@@ -177,15 +223,12 @@ int RunFlash(const std::vector<std::string>& args, std::ostream& out, std::ostre
   const std::string& path = options.positional.front();
   std::vector<uint8_t> image;
   uintmax_t size = 0;
-  switch (LoadImage(path, &image, &size)) {
-    case LoadResult::kLoaded:
-      break;
-    case LoadResult::kCannotOpen:
-      err << TEXT_CANNOT_OPEN_FILE.english << " (" << path << ")\n";
-      return EXIT_USAGE;
-    case LoadResult::kTooLarge:
-      ReportTooLarge(err, path, size);
-      return EXIT_USAGE;
+  std::string reason;
+  const LoadResult loaded = LoadImage(path, &image, &size, &reason);
+  if (loaded != LoadResult::kLoaded) {
+    err << TEXT_CANNOT_OPEN_FILE.english << " (" << path << ")\n"
+        << "netvora-cli flash: " << RefusalText(loaded, size, reason) << "\n";
+    return EXIT_USAGE;
   }
 
   const bool several = addresses.size() > 1;

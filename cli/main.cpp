@@ -9,6 +9,7 @@
 #include "cli/search_command.h"
 #include "cli/set_command.h"
 #include "cli/test_print_command.h"
+#include "common/process_text.h"
 #include "common/socket_port.h"
 #include "netvora_version.h"
 
@@ -40,7 +41,9 @@ constexpr Verb VERBS[] = {{"search", RunSearch},
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  // Arguments, names and paths in UTF-8 on every platform; output as written.
+  UseUtf8StandardStreams();
+  const std::vector<std::string> args = ProgramArguments(argc, argv);
   if (args.empty() || args[0] == "--help" || args[0] == "-h") {
     (args.empty() ? std::cerr : std::cout) << USAGE;
     return args.empty() ? EXIT_USAGE : EXIT_OK;

@@ -1,7 +1,9 @@
 #include "cli/plan_report.h"
 
-#include "cli/printer_rows.h"
+#include <cstdlib>
+
 #include "common/ipv4_text.h"
+#include "common/json_writer.h"
 
 std::string RowLine(const RowReport& row) {
   std::string line = "line " + std::to_string(row.line) + ": " + row.mac + " " + row.outcome;
@@ -15,22 +17,27 @@ std::string RowLine(const RowReport& row) {
 }
 
 std::string RowJson(const RowReport& row) {
-  const auto value = [](const ValueChange& change, const std::string& text) {
-    if (change.isAddress) return JsonString(text);
-    if (change.field == "dhcp") return std::string(text == "on" ? "true" : "false");
-    return text;
-  };
-  std::string json =
-      "{\"line\": " + std::to_string(row.line) + ", \"mac\": " + JsonString(row.mac) +
-      ", \"family\": " + (row.family.empty() ? std::string("null") : JsonString(row.family)) +
-      ", \"outcome\": " + JsonString(row.outcome) + ", \"changes\": {";
-  const char* separator = "";
+  JsonWriter json;
+  json.BeginObject();
+  json.Key("line").Number(row.line);
+  json.Key("mac").String(row.mac);
+  json.Key("family").StringOrNull(row.family);
+  json.Key("outcome").String(row.outcome);
+  json.Key("changes").BeginObject();
   for (const ValueChange& change : row.changes) {
-    json += separator + JsonString(change.field) + ": [" + value(change, change.before) + ", " +
-            value(change, change.after) + "]";
-    separator = ", ";
+    json.Key(change.field).BeginArray();
+    for (const std::string* value : {&change.before, &change.after}) {
+      if (change.isAddress) {
+        json.String(*value);
+      } else if (change.field == "dhcp") {
+        json.Bool(*value == "on");
+      } else {
+        json.Number(std::strtoll(value->c_str(), nullptr, 10));  // a port
+      }
+    }
+    json.EndArray();
   }
-  return json +
-         "}, \"detail\": " + (row.detail.empty() ? std::string("null") : JsonString(row.detail)) +
-         "}";
+  json.EndObject();
+  json.Key("detail").StringOrNull(row.detail);
+  return json.EndObject().Text();
 }

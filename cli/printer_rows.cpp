@@ -1,13 +1,16 @@
 #include "cli/printer_rows.h"
 
 #include <cstdio>
-#include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "cli/csv.h"
 #include "common/byte_reader.h"
 #include "common/ipv4_text.h"
+#include "common/json_writer.h"
 #include "common/mac_text.h"
 #include "common/socket_port.h"
+#include "common/utf8.h"
 
 namespace {
 
@@ -18,96 +21,121 @@ std::string VersionText(const TextInfo& info) {
   return info.hasVersion ? info.version.substr(1) : "";
 }
 
-// Text made safe for an output: printable ASCII stays as it came, with a backslash before
-// each character of `special`; every other byte is written with `byteFormat`. Whatever a
-// printer sends, no control character or stray quote gets through.
-std::string Escaped(const std::string& text, const char* special, const char* byteFormat) {
-  std::string escaped;
-  for (char c : text) {
-    if (c >= 0x20 && c < 0x7F) {
-      if (std::strchr(special, c) != nullptr) escaped += '\\';
-      escaped += c;
-    } else {
+// A cell of the table: its text and the columns a terminal gives it.
+struct Cell {
+  std::string text;
+  size_t columns = 0;
+};
+
+// Text for the table, as a terminal shows it: well-formed UTF-8 characters as they are (a
+// Korean adapter name stays readable); control characters and bytes that are not UTF-8 as
+// \xNN, a backslash doubled. Whatever a printer sends, no control character gets through.
+Cell TableText(const std::string& text) {
+  Cell cell;
+  size_t position = 0;
+  while (position < text.size()) {
+    const size_t start = position;
+    char32_t character = 0;
+    if (ReadUtf8(text, &position, &character) && character >= 0x20 &&
+        (character < 0x7F || character > 0x9F)) {
+      if (character == '\\') cell.text += '\\';
+      cell.text.append(text, start, position - start);
+      cell.columns += static_cast<size_t>(CharacterColumns(character)) + (character == '\\');
+      continue;
+    }
+    for (size_t at = start; at < position; ++at) {
       char code[8];
-      std::snprintf(code, sizeof code, byteFormat, static_cast<unsigned char>(c));
-      escaped += code;
+      std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(text[at]));
+      cell.text += code;
+      cell.columns += 4;
     }
   }
-  return escaped;
+  return cell;
 }
 
-std::string JsonInterface(const std::string& name) {
-  return name.empty() ? std::string("null") : JsonString(name);
+Cell AsciiCell(const std::string& text) { return {text, text.size()}; }
+
+// The cells joined by two spaces, each but the last padded to its column's width.
+void PrintLine(std::ostream& out, const std::vector<Cell>& cells) {
+  static constexpr size_t WIDTHS[] = {17, 15, 15, 15, 5, 9};
+  std::string line;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    line += cells[i].text;
+    if (i + 1 == cells.size()) break;
+    const size_t width = i < std::size(WIDTHS) ? WIDTHS[i] : 0;
+    if (cells[i].columns < width) line.append(width - cells[i].columns, ' ');
+    line += "  ";
+  }
+  out << line << "\n";
 }
 
-// Text for the table, other bytes as \xNN.
-std::string TableText(const std::string& text) { return Escaped(text, "\\", "\\x%02X"); }
-
-void PrintRow(std::ostream& out, const std::string& mac, const std::string& ip,
-              const std::string& mask, const std::string& gateway, unsigned port,
-              const std::string& interfaceName, const std::string& family) {
-  char line[512];  // room for escaped printer text
-  std::snprintf(line, sizeof line, "%-17s  %-15s  %-15s  %-15s  %-5u  %-9s  %s\n", mac.c_str(),
-                ip.c_str(), mask.c_str(), gateway.c_str(), port,
-                interfaceName.empty() ? "-" : TableText(interfaceName).c_str(), family.c_str());
-  out << line;
+void PrintRow(std::ostream& out, const Cell& mac, const std::string& ip, const std::string& mask,
+              const std::string& gateway, unsigned port, const std::string& interfaceName,
+              const Cell& family) {
+  PrintLine(out, {mac, AsciiCell(ip), AsciiCell(mask), AsciiCell(gateway),
+                  AsciiCell(std::to_string(port)),
+                  interfaceName.empty() ? AsciiCell("-") : TableText(interfaceName), family});
 }
 
 }  // namespace
 
-std::string JsonString(const std::string& text) {
-  return "\"" + Escaped(text, "\"\\", "\\u%04x") + "\"";
-}
-
 void PrintPrinterTable(const std::vector<FoundPrinter>& rows, const SendScope& scope,
                        std::ostream& out) {
-  char heading[160];
-  std::snprintf(heading, sizeof heading, "%-17s  %-15s  %-15s  %-15s  %-5s  %-9s  %s\n", "MAC",
-                "IP address", "Subnet mask", "Gateway", "Port", "Interface", "Family");
-  out << heading;
+  PrintLine(out,
+            {AsciiCell("MAC"), AsciiCell("IP address"), AsciiCell("Subnet mask"),
+             AsciiCell("Gateway"), AsciiCell("Port"), AsciiCell("Interface"), AsciiCell("Family")});
   for (const FoundPrinter& printer : rows) {
     const std::string interfaceName = scope.InterfaceName(printer.interfaceIndex);
     if (!printer.IsText()) {
       const PrinterInfo& record = printer.record;
-      PrintRow(out, FormatMac(record.mac), FormatIpv4(record.ipAddress),
+      PrintRow(out, AsciiCell(FormatMac(record.mac)), FormatIpv4(record.ipAddress),
                FormatIpv4(record.subnetMask), FormatIpv4(record.gateway), GetPrintPort(record),
-               interfaceName, "config");
+               interfaceName, AsciiCell("config"));
       continue;
     }
     const TextInfo info = printer.Info();
     std::string family = std::string("text, DHCP ") + (info.dhcp ? "on" : "off");
-    if (info.hasVersion) family += ", F/W " + TableText(VersionText(info));
+    if (info.hasVersion) family += ", F/W " + TableText(VersionText(info)).text;
     PrintRow(out, TableText(info.macText), DottedHost(info.ipAddress), DottedHost(info.subnetMask),
-             DottedHost(info.gateway), info.port, interfaceName, family);
+             DottedHost(info.gateway), info.port, interfaceName, AsciiCell(family));
   }
 }
 
 void PrintPrinterJson(const std::vector<FoundPrinter>& rows, const SendScope& scope,
                       std::ostream& out) {
-  const char* separator = "\n";
-  out << "[";
+  JsonWriter json;
+  json.BeginArray(JsonLayout::kLines);
   for (const FoundPrinter& printer : rows) {
-    const std::string interfaceName = JsonInterface(scope.InterfaceName(printer.interfaceIndex));
-    out << separator;
-    separator = ",\n";
+    const std::string interfaceName = scope.InterfaceName(printer.interfaceIndex);
+    json.BeginObject();
     if (!printer.IsText()) {
       const PrinterInfo& record = printer.record;
-      out << "  {\"family\": \"config\", \"mac\": \"" << FormatMac(record.mac) << "\", \"ip\": \""
-          << FormatIpv4(record.ipAddress) << "\", \"mask\": \"" << FormatIpv4(record.subnetMask)
-          << "\", \"gateway\": \"" << FormatIpv4(record.gateway)
-          << "\", \"port\": " << GetPrintPort(record) << ", \"model\": " << record.modelCode
-          << ", \"interface\": " << interfaceName << "}";
-      continue;
+      json.Key("family").String("config");
+      json.Key("mac").String(FormatMac(record.mac));
+      json.Key("ip").String(FormatIpv4(record.ipAddress));
+      json.Key("mask").String(FormatIpv4(record.subnetMask));
+      json.Key("gateway").String(FormatIpv4(record.gateway));
+      json.Key("port").Number(GetPrintPort(record));
+      json.Key("model").Number(record.modelCode);
+    } else {
+      const TextInfo info = printer.Info();
+      json.Key("family").String("text");
+      json.Key("mac").String(info.macText);
+      json.Key("ip").String(DottedHost(info.ipAddress));
+      json.Key("mask").String(DottedHost(info.subnetMask));
+      json.Key("gateway").String(DottedHost(info.gateway));
+      json.Key("port").Number(info.port);
+      json.Key("dhcp").Bool(info.dhcp);
+      if (info.hasVersion) {
+        json.Key("firmware").String(VersionText(info));
+      } else {
+        json.Key("firmware").Null();
+      }
     }
-    const TextInfo info = printer.Info();
-    out << "  {\"family\": \"text\", \"mac\": " << JsonString(info.macText) << ", \"ip\": \""
-        << DottedHost(info.ipAddress) << "\", \"mask\": \"" << DottedHost(info.subnetMask)
-        << "\", \"gateway\": \"" << DottedHost(info.gateway) << "\", \"port\": " << info.port
-        << ", \"dhcp\": " << (info.dhcp ? "true" : "false") << ", \"firmware\": "
-        << (info.hasVersion ? JsonString(VersionText(info)) : std::string("null"))
-        << ", \"interface\": " << interfaceName << "}";
+    json.Key("interface").StringOrNull(interfaceName);
+    json.EndObject();
   }
-  out << (rows.empty() ? "]\n" : "\n]\n");
+  out << json.EndArray().Text() << "\n";
 }
 
 void PrintPrinterCsv(const std::vector<FoundPrinter>& rows, const SendScope& scope,

@@ -12,19 +12,20 @@
 #include "engine/send_scope.h"
 
 // Text that a printer supplies (a text printer's MAC and version characters) and interface
-// names are escaped in the table and in JSON, so that any byte they hold leaves them
-// well-formed and printable ASCII; CSV quotes them and keeps every byte.
+// names (UTF-8, "이더넷" on a Korean Windows) are escaped in the table and in JSON, so that
+// any byte they hold leaves them well-formed and printable; CSV quotes them and keeps every
+// byte.
 
 // One line per printer: MAC, IP address, subnet mask, gateway, port, interface, family, and
-// for text printers DHCP and firmware version; bytes outside printable ASCII shown as \xNN
-// and a backslash doubled.
+// for text printers DHCP and firmware version; columns padded to a terminal's widths; control
+// characters and bytes that are not UTF-8 shown as \xNN and a backslash doubled.
 void PrintPrinterTable(const std::vector<FoundPrinter>& rows, const SendScope& scope,
                        std::ostream& out);
 
 // A JSON array of objects. Configuration printers: family "config", mac, ip, mask,
 // gateway, port, model, interface. Text printers: family "text", mac (as sent), ip, mask,
 // gateway, port, dhcp, firmware (version text or null), interface. interface is null when
-// not known; other bytes than printable ASCII as \u00XX, read as Latin-1.
+// not known. Written by JsonWriter: UTF-8, bytes that are not UTF-8 as U+FFFD.
 void PrintPrinterJson(const std::vector<FoundPrinter>& rows, const SendScope& scope,
                       std::ostream& out);
 
@@ -33,6 +34,3 @@ void PrintPrinterJson(const std::vector<FoundPrinter>& rows, const SendScope& sc
 // "off" and firmware empty for configuration printers), CRLF line ends.
 void PrintPrinterCsv(const std::vector<FoundPrinter>& rows, const SendScope& scope,
                      std::ostream& out);
-
-// A JSON string with its quotes, in plain ASCII (other bytes read as Latin-1).
-std::string JsonString(const std::string& text);

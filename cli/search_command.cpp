@@ -3,6 +3,7 @@
 #include "cli/exit_codes.h"
 #include "cli/printer_rows.h"
 #include "cli/scope_options.h"
+#include "cli/settings_change.h"
 #include "common/mac_text.h"
 #include "common/option_parser.h"
 #include "engine/search.h"
@@ -18,6 +19,7 @@ constexpr const char* SEARCH_HELP =
     "protocol printers sorted by MAC address, then text-protocol printers in the order\n"
     "they answered, each once, with the interface it answered on.\n"
     "  --mac MAC          ask only the text-protocol printer with this address\n"
+    "                     (02:00:00:00:00:01 or 02-00-00-00-00-01)\n"
     "  --json             print one JSON array of objects instead of a table\n"
     "  --csv              print CSV (RFC 4180) with a header row instead of a table\n"
     "  --interface NAME   broadcast out of this interface only (repeatable; default:\n"
@@ -106,11 +108,8 @@ int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostr
   std::string macDigits;
   if (error.empty() && options.Has("--mac")) {
     uint8_t mac[6];
-    if (ParseMac(options.values["--mac"], mac)) {
+    if (ReadMacValue(options.values["--mac"], mac, &error))
       macDigits = MacDigitsOf(options.values["--mac"]);
-    } else {
-      error = "bad MAC address '" + options.values["--mac"] + "'";
-    }
   }
   SendScope scope;
   if (!error.empty() || !ReadSendScope(options, &scope, &error)) {

@@ -20,7 +20,7 @@ constexpr const char* SET_HELP =
     "                       [--to ADDRESS]... [--log FILE]\n"
     "Searches for the printer with that MAC address, changes the settings given and\n"
     "stores them in the printer (either family).\n"
-    "  --mac MAC          the printer, as 02:00:00:00:00:01\n"
+    "  --mac MAC          the printer, as 02:00:00:00:00:01 or 02-00-00-00-00-01\n"
     "  --ip A, --mask M, --gateway G   dotted IPv4 addresses\n"
     "  --port P           print port, 1024..50000\n"
     "  --password TEXT    configuration printers: the password, up to 10 bytes (default:\n"
@@ -28,9 +28,9 @@ constexpr const char* SET_HELP =
     "  --dhcp on|off      text-protocol printers: the DHCP switch\n"
     "  --interface NAME   broadcast out of this interface only (repeatable)\n"
     "  --to ADDRESS       reach the printer at this address (or subnet broadcast\n"
-    "                     address) behind a router, without broadcasting (repeatable)\n"
-    "  --log FILE         the change log (default:\n"
-    "                     $XDG_STATE_HOME/netvora/changes.jsonl)\n"
+    "                     address) behind a router, without broadcasting (repeatable)\n";
+// After the options of SET_HELP and CHANGE_LOG_OPTION_HELP.
+constexpr const char* SET_HELP_CHECKS =
     "The printer's answer (for a text-protocol printer, a search after its acknowledgement)\n"
     "must show every value asked for: a printer that answers but keeps another value is a\n"
     "failure. The address must be one a printer can hold (not 0.0.0.0, 127.x.x.x,\n"
@@ -121,7 +121,7 @@ int RunSet(const std::vector<std::string>& args, std::ostream& out, std::ostream
                                     {"--log", OptionKind::kValue}},
                                    &options, &error);
   if (parsed && options.Has("--help")) {
-    out << SET_HELP
+    out << SET_HELP << CHANGE_LOG_OPTION_HELP << SET_HELP_CHECKS
         << ExitStatusHelp(
                "stored and verified",
                "printer not found, refused, kept other values, or the change was not logged",

@@ -15,8 +15,8 @@ PrinterValues SettingsChange::AppliedTo(const PrinterValues& current) const {
 }
 
 bool ReadMacValue(const std::string& text, uint8_t mac[6], std::string* error) {
-  if (ParseMac(text, mac)) return true;
-  *error = "bad MAC address '" + text + "'";
+  if (ParseMacEntry(text, mac)) return true;
+  *error = "bad MAC address '" + text + "' (give it as 02:00:00:00:00:01 or 02-00-00-00-00-01)";
   return false;
 }
 

@@ -22,7 +22,7 @@ struct SettingsChange {
 
 // Each reads one value from its text: false, with *error naming `what` and the text, when
 // the text is not a value of its kind.
-// "02:00:00:00:00:01", either case.
+// "02:00:00:00:00:01" or "02-00-00-00-00-01", either case.
 [[nodiscard]] bool ReadMacValue(const std::string& text, uint8_t mac[6], std::string* error);
 // A dotted IPv4 address.
 [[nodiscard]] bool ReadAddressValue(const std::string& what, const std::string& text,

@@ -3,6 +3,7 @@
 #include "cli/exit_codes.h"
 #include "cli/scope_options.h"
 #include "cli/search_command.h"
+#include "cli/settings_change.h"
 #include "common/byte_reader.h"
 #include "common/ipv4_text.h"
 #include "common/mac_text.h"
@@ -16,6 +17,7 @@ constexpr const char* TEST_PRINT_HELP =
     "Usage: netvora-cli test-print --mac MAC [--korean] [--interface NAME]...\n"
     "Searches the local network and prints a test page with the network settings of the\n"
     "printer with that MAC address on its print port, then cuts the paper.\n"
+    "  --mac MAC          the printer, as 02:00:00:00:00:01 or 02-00-00-00-00-01\n"
     "  --korean           Korean labels (code page 949) instead of English\n"
     "  --interface NAME   search out of this interface only (repeatable)\n";
 
@@ -35,8 +37,10 @@ int RunTestPrint(const std::vector<std::string>& args, std::ostream& out, std::o
     return EXIT_OK;
   }
   uint8_t mac[6];
-  if (parsed && (!options.Has("--mac") || !ParseMac(options.values["--mac"], mac))) {
-    error = "--mac MAC is required, as 02:00:00:00:00:01";
+  if (parsed && !options.Has("--mac")) {
+    error = "--mac MAC is required, as 02:00:00:00:00:01 or 02-00-00-00-00-01";
+  } else if (parsed && !ReadMacValue(options.values["--mac"], mac, &error)) {
+    // *error says what is wrong with it
   }
   SendScope scope;
   if (!error.empty() || !ReadSendScope(options, &scope, &error)) {

@@ -50,7 +50,15 @@ endfunction()
 netvora_copy_windows_runtime(${CMAKE_BINARY_DIR}/bin)
 netvora_copy_windows_runtime(${CMAKE_BINARY_DIR}/tests)
 
-install(TARGETS netvora netvora-cli printer-sim RUNTIME DESTINATION .)
+# The installers' helper: the install folder on the system PATH and the firewall rule, made
+# and removed (packaging/windows/install_helper_main.cpp).
+add_executable(netvora-install-helper packaging/windows/install_helper_main.cpp
+  packaging/windows/path_entries.cpp packaging/windows/path_entries.h)
+netvora_settings(netvora-install-helper)
+target_include_directories(netvora-install-helper PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(netvora-install-helper PRIVATE shell32)
+
+install(TARGETS netvora netvora-cli printer-sim netvora-install-helper RUNTIME DESTINATION .)
 install(FILES ${netvora_runtime_dlls} DESTINATION .)
 foreach(target ${netvora_qt_dlls})
   install(FILES $<TARGET_FILE:${target}> DESTINATION .)
@@ -60,5 +68,14 @@ foreach(entry ${netvora_qt_plugins})
   string(REGEX REPLACE "^[^/]+/" "" target ${entry})
   install(FILES $<TARGET_FILE:${target}> DESTINATION ${folder})
 endforeach()
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION . RENAME README.txt)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION . RENAME LICENSE.txt)
+# The Windows readme and the licences, with Windows' line ends; the icon for Programs and
+# Features. Where the Qt DLLs come from, for the licence text: a build against Debian's
+# source says so (scripts/build-windows).
+set(NETVORA_QT_SOURCE "Qt ${Qt6_VERSION}'s source as The Qt Company publishes it (https://download.qt.io/archive/qt/)"
+  CACHE STRING "Where the bundled Qt DLLs were built from, as LICENSE.txt names it")
+foreach(file README.txt LICENSE.txt)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/${file}.in ${CMAKE_BINARY_DIR}/${file}
+    @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${CMAKE_BINARY_DIR}/${file} DESTINATION .)
+endforeach()
+install(FILES ${CMAKE_BINARY_DIR}/app/netvora.ico DESTINATION .)

@@ -10,24 +10,36 @@ std::string FormatMac(const uint8_t mac[6]) {
   return text;
 }
 
-bool ParseMac(const std::string& text, uint8_t mac[6]) {
+namespace {
+
+// Six pairs of hexadecimal digits joined by `separator`.
+bool ParseMacWith(const std::string& text, char separator, uint8_t mac[6]) {
   if (text.size() != 17) return false;
   for (size_t i = 0; i < 6; ++i) {
     const size_t at = i * 3;
     if (!std::isxdigit(static_cast<unsigned char>(text[at])) ||
         !std::isxdigit(static_cast<unsigned char>(text[at + 1])) ||
-        (i < 5 && text[at + 2] != ':')) {
+        (i < 5 && text[at + 2] != separator)) {
       return false;
     }
-    mac[i] = static_cast<uint8_t>(std::stoi(text.substr(at, 2), nullptr, 16));
   }
+  for (size_t i = 0; i < 6; ++i)
+    mac[i] = static_cast<uint8_t>(std::stoi(text.substr(i * 3, 2), nullptr, 16));
   return true;
+}
+
+}  // namespace
+
+bool ParseMac(const std::string& text, uint8_t mac[6]) { return ParseMacWith(text, ':', mac); }
+
+bool ParseMacEntry(const std::string& text, uint8_t mac[6]) {
+  return ParseMacWith(text, ':', mac) || ParseMacWith(text, '-', mac);
 }
 
 std::string MacDigitsOf(const std::string& macText) {
   std::string digits;
   for (char c : macText) {
-    if (c != ':') digits += c;
+    if (c != ':' && c != '-') digits += c;
   }
   return digits;
 }

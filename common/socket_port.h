@@ -47,7 +47,7 @@ int HeldSocketStartups();
 // The error code of the last failed socket call on this thread (WSAGetLastError / errno).
 [[nodiscard]] int LastSocketError();
 // The system's text for a socket error code ("Address already in use"), for messages: a
-// Winsock code on Windows (where strerror knows none of them), errno's on POSIX.
+// Winsock code on Windows (where strerror knows none of them), errno's on POSIX; UTF-8.
 [[nodiscard]] std::string SocketErrorText(int error);
 
 // Closes the socket (closesocket / close); fails when the close fails or the handle is

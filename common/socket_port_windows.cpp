@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "common/ipv4_endpoint.h"
+#include "common/process_text.h"
 #include "common/socket_port.h"
 
 namespace {
@@ -73,19 +74,7 @@ int HeldSocketStartups() { return g_nHeldStartups.load(); }
 
 int LastSocketError() { return WSAGetLastError(); }
 
-std::string SocketErrorText(int error) {
-  char text[256] = {};
-  const DWORD length =
-      FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                     static_cast<DWORD>(error), 0, text, sizeof text, nullptr);
-  std::string message(text, length);
-  // The system's texts end with a full stop and a line break.
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
-                              message.back() == ' ' || message.back() == '.')) {
-    message.pop_back();
-  }
-  return message.empty() ? "error " + std::to_string(error) : message;
-}
+std::string SocketErrorText(int error) { return SystemErrorText(error); }
 
 IoResult CloseSocket(SocketHandle socket) {
   if (socket == INVALID_SOCKET_HANDLE) return IoResult::Failed(WSAENOTSOCK);

@@ -1,10 +1,10 @@
 #include "tcp/firmware_download.h"
 
-#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <fstream>
 
 #include "common/clock.h"
+#include "common/process_text.h"
 
 namespace {
 
@@ -55,13 +55,14 @@ IoResult WaitForDownloadReply(CTcpLink* link, uint8_t* buffer, size_t length) {
 }
 
 BodySendResult SendFileBody(CTcpLink* link, const std::string& path) {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  std::ifstream file(PathOfText(path), std::ios::binary);
   if (!file) return {-1, false, false};
   std::vector<uint8_t> body(FILE_BODY_MAX);
-  const size_t read = std::fread(body.data(), 1, body.size(), file.get());
+  file.read(reinterpret_cast<char*>(body.data()), static_cast<std::streamsize>(body.size()));
+  const size_t read = static_cast<size_t>(file.gcount());
   // A file that has grown past the buffer since it was chosen would go out cut short.
-  const bool tooLarge = read == body.size() && std::fgetc(file.get()) != EOF;
-  if (tooLarge || std::ferror(file.get())) return {-1, false, false};
+  const bool tooLarge = read == body.size() && file.peek() != std::ifstream::traits_type::eof();
+  if (tooLarge || file.bad()) return {-1, false, false};
   // The body counts as sent once the printer has taken it, not when it is queued.
   const StreamSendResult sent = link->SendTaken(body.data(), read);
   return {static_cast<long>(sent.taken), sent.complete, sent.stalled};

@@ -39,7 +39,7 @@ struct DownloadResult {
 using DownloadObserver = std::function<void(DownloadStep step, long value)>;
 
 // Downloads `image` (as loaded when the file was chosen; it fills the header) to the
-// address, sending the body from the file at `path` as it is now. The link is closed on
+// address, sending the body from the file at `path` (UTF-8) as it is now. The link is closed on
 // every ending after a successful connect. A printer whose ready reply is not valid gets no
 // body, and its final reply is still waited for; a body that stalls ends the download.
 [[nodiscard]] DownloadResult RunFirmwareDownload(CTcpLink* link, const std::string& address,

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,12 +25,16 @@ size_t Count(const std::string& in, const std::string& text) {
   return count;
 }
 
-// The JSON object of the printer with that MAC in a search's JSON array, or "".
-std::string JsonRow(const std::string& json, const std::string& mac) {
-  const size_t at = json.find("\"mac\": \"" + mac + "\"");
-  if (at == std::string::npos) return "";
-  const size_t begin = json.rfind('{', at);
-  return json.substr(begin, json.find('}', at) - begin + 1);
+// The JSON object of the printer with that MAC in a search's JSON array, read with a JSON
+// parser; an empty object when there is none (or the text is not JSON).
+nlohmann::json JsonRow(const std::string& json, const std::string& mac) {
+  const nlohmann::json printers = nlohmann::json::parse(json, nullptr, false);
+  if (printers.is_array()) {
+    for (const nlohmann::json& printer : printers) {
+      if (printer.value("mac", "") == mac) return printer;
+    }
+  }
+  return nlohmann::json::object();
 }
 
 TEST(NetvoraCliFleet, SearchesOutOfEveryInterfaceOrTheNamedOnes) {
@@ -48,9 +54,7 @@ TEST(NetvoraCliFleet, SearchesOutOfEveryInterfaceOrTheNamedOnes) {
                   {"44:A8:C2:00:00:02", "lan1"}};
   for (const auto& printer : expected) {
     SCOPED_TRACE(printer.mac);
-    EXPECT_NE(std::string::npos,
-              JsonRow(all.out, printer.mac)
-                  .find(std::string("\"interface\": \"") + printer.interfaceName + "\""))
+    EXPECT_EQ(printer.interfaceName, JsonRow(all.out, printer.mac).value("interface", ""))
         << all.out;
   }
   EXPECT_EQ(1u, Count(all.out, "02:00:00:00:00:0A")) << all.out;  // answered on both
@@ -97,12 +101,11 @@ TEST(NetvoraCliFleet, PrintersBehindARouterAreFoundAndSetWithTo) {
     SCOPED_TRACE(address);
     const CliResult directed = RunCli(*lab, std::string("search --json --to ") + address);
     EXPECT_EQ(0, directed.status) << directed.err;
-    EXPECT_NE(std::string::npos, JsonRow(directed.out, "02:00:00:00:00:05")
-                                     .find("\"ip\": \"203.0.113.2\", \"mask\": \"255.255.255.0\", "
-                                           "\"gateway\": \"203.0.113.1\""))
-        << directed.out;
-    EXPECT_NE(std::string::npos,
-              JsonRow(directed.out, "44:A8:C2:00:00:05").find("\"interface\": \"lan0\""))
+    const nlohmann::json routed = JsonRow(directed.out, "02:00:00:00:00:05");
+    EXPECT_EQ("203.0.113.2", routed.value("ip", "")) << directed.out;
+    EXPECT_EQ("255.255.255.0", routed.value("mask", "")) << directed.out;
+    EXPECT_EQ("203.0.113.1", routed.value("gateway", "")) << directed.out;
+    EXPECT_EQ("lan0", JsonRow(directed.out, "44:A8:C2:00:00:05").value("interface", ""))
         << directed.out;
   }
 
@@ -193,8 +196,17 @@ TEST(NetvoraCliFleet, FlashesTwoPrintersAtOnceEachLinePrefixed) {
     EXPECT_NE(std::string::npos,
               flash.out.find("198.51.100.2: Firmware downloading is completed."));
     EXPECT_NE(std::string::npos, flash.out.find("192.0.2.2: connected\n")) << flash.out;
+    EXPECT_NE(std::string::npos,
+              flash.out.find("\n198.51.100.2: Please turn off the printer and turn it on again.\n"))
+        << flash.out;
     const size_t summary = flash.out.rfind(row.summary);
     EXPECT_EQ(flash.out.size() - std::string(row.summary).size(), summary) << flash.out;
+    // Every line but the summary names its printer.
+    std::istringstream lines(flash.out.substr(0, summary) + flash.err);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_TRUE(line.rfind("198.51.100.2: ", 0) == 0 || line.rfind("192.0.2.2: ", 0) == 0)
+          << line;
+    }
   }
   const CliResult twice = RunCli(*lab, "flash --ip 192.0.2.2 --ip 192.0.2.2 " + firmware);
   EXPECT_EQ(2, twice.status);

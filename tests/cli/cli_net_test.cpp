@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -29,14 +30,21 @@ TEST(NetvoraCli, SearchJsonListsTheSimulatorsPrintersByMac) {
   ASSERT_TRUE(sim.Listening());
   const CliResult search = RunCli(*lab, "search --json");
   EXPECT_EQ(0, search.status) << search.err;
-  const size_t first = search.out.find("\"mac\": \"02:00:00:00:00:01\"");
-  const size_t second = search.out.find("\"mac\": \"02:00:00:00:00:02\"");
-  ASSERT_NE(std::string::npos, first) << search.out;
-  ASSERT_NE(std::string::npos, second) << search.out;
-  EXPECT_LT(first, second);
-  EXPECT_NE(std::string::npos,
-            search.out.find("\"ip\": \"198.51.100.10\", \"mask\": \"255.255.255.0\", "
-                            "\"gateway\": \"198.51.100.1\", \"port\": 9100, \"model\": 16"));
+  const nlohmann::json printers = nlohmann::json::parse(search.out, nullptr, false);
+  ASSERT_TRUE(printers.is_array()) << search.out;
+  ASSERT_EQ(2u, printers.size()) << search.out;
+  EXPECT_EQ("02:00:00:00:00:02", printers[1]["mac"]);
+  nlohmann::json first = printers[0];
+  EXPECT_TRUE(first["interface"].is_string()) << search.out;  // the lab's client interface
+  first.erase("interface");
+  EXPECT_EQ((nlohmann::json{{"family", "config"},
+                            {"mac", "02:00:00:00:00:01"},
+                            {"ip", "198.51.100.10"},
+                            {"mask", "255.255.255.0"},
+                            {"gateway", "198.51.100.1"},
+                            {"port", 9100},
+                            {"model", 16}}),
+            first);
 }
 
 // Lines of a change log.
@@ -274,7 +282,8 @@ TEST(NetvoraCli, SearchListsBothFamiliesAndSetsATextPrinter) {
   // A reply longer than a datagram of the local network counts by its first 128 bytes.
   EXPECT_NE(std::string::npos, search.out.find("44:A8:C2:00:00:05")) << search.out;
 
-  const CliResult byMac = RunCli(*lab, "search --mac 44:A8:C2:00:00:01");
+  // The MAC in Windows' form (getmac) here, in the usual one below.
+  const CliResult byMac = RunCli(*lab, "search --mac 44-A8-C2-00-00-01");
   EXPECT_EQ(0, byMac.status);
   EXPECT_EQ(std::string::npos, byMac.out.find("config"));  // the text family only
   EXPECT_NE(std::string::npos, byMac.out.find("44:a8:c2:00:00:01"));

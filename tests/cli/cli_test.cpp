@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -22,6 +23,7 @@
 #include "cli/set_command.h"
 #include "cli/test_print_command.h"
 #include "common/socket_port.h"
+#include "common/utf8.h"
 #include "protocol/config_header.h"
 #include "tcp/download_header.h"
 #include "textproto/text_message.h"
@@ -63,6 +65,9 @@ TEST(RunSet, RefusesBadArgumentsBeforeTouchingTheNetwork) {
       {"no MAC", {"--ip", "198.51.100.7"}, "--mac is required"},
       {"short MAC", {"--mac", "02:00:00:00:01"}, "bad MAC address"},
       {"MAC with a bad digit", {"--mac", "02:00:00:00:00:0G"}, "bad MAC address"},
+      {"MAC with two kinds of separator",
+       {"--mac", "02:00-00:00:00:01"},
+       "bad MAC address '02:00-00:00:00:01' (give it as 02:00:00:00:00:01 or 02-00-00-00-00-01)"},
       {"bad IP", {"--mac", "02:00:00:00:00:01", "--ip", "198.51.100.256"}, "bad address for --ip"},
       {"bad mask", {"--mac", "02:00:00:00:00:01", "--mask", "255.255.0"}, "bad address for --mask"},
       {"port below range", {"--mac", "02:00:00:00:00:01", "--port", "1023"}, "port must be"},
@@ -110,18 +115,29 @@ TEST(RunVerbs, OtherVerbsRefuseBadArgumentsBeforeTouchingTheNetwork) {
       {"search: bad MAC", RunSearch, {"--mac", "44:A8:C2"}, "bad MAC address"},
       {"flash: no address", RunFlash, {firmware}, "--ip A is required"},
       {"flash: bad address", RunFlash, {"--ip", "198.51.100", firmware}, "--ip A is required"},
-      {"flash: no file", RunFlash, {"--ip", "127.0.0.1"}, "FILE is required"},
+      {"flash: no file", RunFlash, {"--ip", "192.0.2.10"}, "FILE is required"},
       {"flash: not an update file name",
        RunFlash,
-       {"--ip", "127.0.0.1", "/tmp/qnether_v210.bin"},
+       {"--ip", "192.0.2.10", "/tmp/qnether_v210.bin"},
        "Can't Open File !"},
       {"flash: missing file",
        RunFlash,
-       {"--ip", "127.0.0.1", "/nonexistent/QNEther_v1.bin"},
+       {"--ip", "192.0.2.10", "/nonexistent/QNEther_v1.bin"},
        "Can't Open File !"},
-      {"flash: two files", RunFlash, {"--ip", "127.0.0.1", firmware, firmware}, "unknown argument"},
-      {"flash: not a regular file", RunFlash, {"--ip", "127.0.0.1", pipe}, "Can't Open File !"},
+      {"flash: two files",
+       RunFlash,
+       {"--ip", "192.0.2.10", firmware, firmware},
+       "unknown argument"},
+      {"flash: not a regular file", RunFlash, {"--ip", "192.0.2.10", pipe}, "Can't Open File !"},
       {"test-print: no MAC", RunTestPrint, {"--korean"}, "--mac MAC is required"},
+      {"test-print: a malformed MAC",
+       RunTestPrint,
+       {"--mac", "02-00-00-00-00"},
+       "bad MAC address '02-00-00-00-00' (give it as"},
+      {"search: a malformed MAC in Windows' form",
+       RunSearch,
+       {"--mac", "44-A8-C2-00-00-0G"},
+       "bad MAC address '44-A8-C2-00-00-0G'"},
       {"test-print: --to",
        RunTestPrint,
        {"--mac", "02:00:00:00:00:01", "--to", "192.0.2.1"},
@@ -149,12 +165,12 @@ TEST(RunVerbs, OtherVerbsRefuseBadArgumentsBeforeTouchingTheNetwork) {
        "cannot write the change log /nonexistent/folder/changes.jsonl"},
       {"flash: an address twice",
        RunFlash,
-       {"--ip", "127.0.0.1", "--ip", "127.0.0.2", "--ip", "127.0.0.1", firmware},
-       "127.0.0.1 is given twice"},
+       {"--ip", "192.0.2.10", "--ip", "192.0.2.11", "--ip", "192.0.2.10", firmware},
+       "192.0.2.10 is given twice"},
       {"flash: a bad second address",
        RunFlash,
-       {"--ip", "127.0.0.1", "--ip", "127.0.0", firmware},
-       "not '127.0.0'"},
+       {"--ip", "192.0.2.10", "--ip", "192.0.2", firmware},
+       "not '192.0.2'"},
       {"apply: no plan", RunApply, {"--dry-run"}, "the PLAN file is required"},
       {"apply: a missing plan", RunApply, {"/nonexistent/plan.csv"}, "cannot read the plan"},
       {"apply: two plans", RunApply, {firmware, firmware}, "unknown argument"},
@@ -190,11 +206,44 @@ TEST(RunFlash, RefusesAFileTooLargeWithoutReadingIt) {
   std::filesystem::resize_file(firmware, size);  // sparse: nothing to read from the disk
   std::ostringstream out, err;
   const long long before = BytesReadByThisProcess();
-  EXPECT_EQ(EXIT_USAGE, RunFlash({"--ip", "127.0.0.1", firmware}, out, err));
+  EXPECT_EQ(EXIT_USAGE, RunFlash({"--ip", "192.0.2.10", firmware}, out, err));
   EXPECT_LT(BytesReadByThisProcess() - before, 65536);
-  EXPECT_NE(std::string::npos, err.str().find("has 12582912 bytes; at most 1572864")) << err.str();
+  EXPECT_EQ("Can't Open File ! (" + firmware +
+                ")\nnetvora-cli flash: it has 12582912 bytes; at most 1572864 can be downloaded\n",
+            err.str());
   EXPECT_EQ("", out.str());  // nothing was attempted
   std::remove(firmware.c_str());
+}
+
+TEST(RunFlash, SaysWhyAFileCannotBeUsedAfterCantOpenFile) {
+  const PortHolder ports;
+  const std::string folder = TempPath("QNEther_v210.bin.d");
+  const std::string wrongName = TempPath("firmware.bin");
+  std::filesystem::create_directory(folder);
+  std::ofstream(wrongName) << "abc";
+  const std::string tooLong = "/tmp/QNEther_v" + std::string(300, 'x') + ".bin";
+  const struct {
+    const char* name;
+    std::string path;
+    const char* reason;
+  } rows[] = {
+      {"missing", "/nonexistent/QNEther_v1.bin", "there is no such file"},
+      {"a name without QNEther_v", wrongName,
+       "a firmware file's path must contain \"QNEther_v\" and \"bin\""},
+      {"a folder", folder, "it is not a file (a folder, a device or a pipe)"},
+      {"a name the system refuses", tooLong, "it cannot be read: File name too long"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::ostringstream out, err;
+    EXPECT_EQ(EXIT_USAGE,
+              RunFlash({"--ip", "192.0.2.10", "--ip", "192.0.2.11", row.path}, out, err));
+    EXPECT_EQ("Can't Open File ! (" + row.path + ")\nnetvora-cli flash: " + row.reason + "\n",
+              err.str());
+    EXPECT_EQ("", out.str());
+  }
+  std::filesystem::remove(folder);
+  std::remove(wrongName.c_str());
 }
 
 TEST(RunVerbs, HelpDescribesTheVerbWithoutSearching) {
@@ -318,41 +367,87 @@ std::string OddReply(const std::string& mac, const std::string& version) {
   return reply;
 }
 
+// Whether the text is well-formed UTF-8 without a control character other than line ends.
+bool IsPrintableUtf8(const std::string& text) {
+  size_t position = 0;
+  while (position < text.size()) {
+    char32_t character = 0;
+    if (!ReadUtf8(text, &position, &character)) return false;
+    if (character != '\n' && (character < 0x20 || (character >= 0x7F && character <= 0x9F)))
+      return false;
+  }
+  return true;
+}
+
 TEST(PrinterRows, PrinterTextIsEscapedInEveryOutput) {
   struct Row {
     const char* name;
     std::string mac;
     std::string version;
-    const char* json;   // the text printer's members as the JSON array shows them
+    std::string jsonMac;  // the text printer's mac and firmware as a JSON parser reads them
+    std::string jsonFirmware;
     const char* table;  // the start of its row in the table, and its family column
     const char* family;
   } rows[] = {
-      {"quote and backslash", "\"\\a8c2000001", "\"\\5",
-       R"("mac": "\"\\:a8:c2:00:00:01", "ip": "198.51.100.20")",
+      {"quote and backslash", "\"\\a8c2000001", "\"\\5", "\"\\:a8:c2:00:00:01", "\".\\5",
        R"("\\:a8:c2:00:00:01  198.51.100.20)", R"(F/W ".\\5)"},
       {"comma and control characters", std::string(",\x01\x1F\x7F", 4) + "a8c20000", ",\n\x80",
-       R"("mac": ",\u0001:\u001f\u007f:a8:c2:00:00", "ip": "198.51.100.20")",
+       ",\x01:\x1F\x7F:a8:c2:00:00", ",.\n\xEF\xBF\xBD",
        R"(,\x01:\x1F\x7F:a8:c2:00:00  198.51.100.20)", R"(F/W ,.\x0A\x80)"},
+      {"UTF-8 and bytes that are not",
+       "\xC3\xA9\x80\xFF"
+       "a8c20000",
+       "\xEC\x9D\xB4", "\xC3\xA9:\xEF\xBF\xBD\xEF\xBF\xBD:a8:c2:00:00",
+       "\xEF\xBF\xBD.\xEF\xBF\xBD\xEF\xBF\xBD", "\xC3\xA9:\\x80\\xFF:a8:c2:00:00  198.51.100.20",
+       R"(F/W \xEC.\x9D\xB4)"},
   };
-  const char* firmware[] = {R"("firmware": "\".\\5",)", R"("firmware": ",.\u000a\u0080",)"};
-  for (size_t i = 0; i < std::size(rows); ++i) {
-    const Row& row = rows[i];
+  for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const std::vector<FoundPrinter> found = {TextPrinter(OddReply(row.mac, row.version), 0)};
     std::ostringstream json;
     PrintPrinterJson(found, LANS, json);
-    EXPECT_NE(std::string::npos, json.str().find(row.json)) << json.str();
-    EXPECT_NE(std::string::npos, json.str().find(firmware[i])) << json.str();
+    const nlohmann::json parsed = nlohmann::json::parse(json.str(), nullptr, false);
+    ASSERT_TRUE(parsed.is_array()) << json.str();
+    EXPECT_EQ(row.jsonMac, parsed[0]["mac"]);
+    EXPECT_EQ(row.jsonFirmware, parsed[0]["firmware"]);
     std::ostringstream table;
     PrintPrinterTable(found, LANS, table);
     EXPECT_NE(std::string::npos, table.str().find(row.table)) << table.str();
     EXPECT_NE(std::string::npos, table.str().find(row.family)) << table.str();
-    // Nothing the printer sent reaches the output raw: no control or non-ASCII bytes.
-    for (char c : json.str() + table.str()) {
-      const auto byte = static_cast<unsigned char>(c);
-      EXPECT_TRUE(c == '\n' || (byte >= 0x20 && byte < 0x7F)) << "raw byte " << int{byte};
-    }
+    // Nothing the printer sent reaches the output raw: no control character, no byte that is
+    // not UTF-8.
+    EXPECT_TRUE(IsPrintableUtf8(json.str())) << json.str();
+    EXPECT_TRUE(IsPrintableUtf8(table.str())) << table.str();
   }
+}
+
+TEST(PrinterRows, KoreanInterfaceNamesAreReadableInEveryOutput) {
+  const SendScope korean{
+      {NetInterface{"이더넷", 3, 0, 0}, NetInterface{"이더넷 2", 5, 0, 0}}, {}, {}};
+  const std::vector<FoundPrinter> found = Found({{Record(0x02, 0x01, "198.51.100.10", 9100), 3},
+                                                 {Record(0x02, 0x02, "198.51.100.11", 9100), 5}},
+                                                {})
+                                              .Rows();
+  std::ostringstream table;
+  PrintPrinterTable(found, korean, table);
+  // A Korean character takes two columns: the family column stays where it is.
+  EXPECT_EQ(
+      "MAC                IP address       Subnet mask      Gateway          Port   Interface  "
+      "Family\n"
+      "02:00:00:00:00:01  198.51.100.10    255.255.255.0    198.51.100.1     9100   이더넷     "
+      "config\n"
+      "02:00:00:00:00:02  198.51.100.11    255.255.255.0    198.51.100.1     9100   이더넷 2   "
+      "config\n",
+      table.str());
+  std::ostringstream json;
+  PrintPrinterJson(found, korean, json);
+  const nlohmann::json parsed = nlohmann::json::parse(json.str(), nullptr, false);
+  ASSERT_TRUE(parsed.is_array()) << json.str();
+  EXPECT_EQ("이더넷", parsed[0]["interface"]);
+  EXPECT_EQ("이더넷 2", parsed[1]["interface"]);
+  std::ostringstream csv;
+  PrintPrinterCsv(found, korean, csv);
+  EXPECT_NE(std::string::npos, csv.str().find(",19,,,\"이더넷\"\r\n")) << csv.str();
 }
 
 TEST(PrinterRows, CsvReadsBackEveryByteThePrinterSent) {
@@ -460,9 +555,8 @@ TEST(ChangeLog, OneJsonLinePerWriteInItsPlace) {
     EXPECT_EQ("/x/state/netvora/changes.jsonl", DefaultChangeLogPath());
     const ScopedVariable noState("XDG_STATE_HOME", "");
     EXPECT_EQ("/home/admin/.local/state/netvora/changes.jsonl", DefaultChangeLogPath());
+    // LOCALAPPDATA is Windows' place, not read here.
     const ScopedVariable noHome("HOME", nullptr);
-    EXPECT_EQ("/l/netvora/changes.jsonl", DefaultChangeLogPath());
-    const ScopedVariable noLocal("LOCALAPPDATA", nullptr);
     EXPECT_EQ("", DefaultChangeLogPath());
     ChangeLog nowhere;
     std::string error;
@@ -470,23 +564,29 @@ TEST(ChangeLog, OneJsonLinePerWriteInItsPlace) {
     EXPECT_NE(std::string::npos, error.find("give --log FILE")) << error;
   }
 
-  // The default place's folders are made; lines are appended to what is there.
-  const std::string folder = TempPath("state");
+  // The default place's folders are made (a Korean user's too); lines are appended to what
+  // is there, each a JSON object that a parser reads back as written.
+  const std::string folder = TempPath("상태");
   const std::string path = folder + "/netvora/changes.jsonl";
-  for (int run = 0; run < 2; ++run) {
+  ChangeRecord korean = record;
+  korean.outcome = "not stored: 이더넷 \xFF";
+  for (const ChangeRecord& written : {record, korean}) {
     ChangeLog log;
     std::string error;
     ASSERT_TRUE(log.Open(path, true, &error)) << error;
-    EXPECT_TRUE(log.Append(record));
+    EXPECT_TRUE(log.Append(written));
   }
   std::ifstream file(path);
-  std::string line;
-  int lines = 0;
-  while (std::getline(file, line)) {
-    EXPECT_EQ(0u, line.find("{\"time\": \"")) << line;
-    ++lines;
+  std::vector<nlohmann::json> lines;
+  for (std::string line; std::getline(file, line);) {
+    lines.push_back(nlohmann::json::parse(line, nullptr, false));
+    ASSERT_TRUE(lines.back().is_object()) << line;
   }
-  EXPECT_EQ(2, lines);
+  ASSERT_EQ(2u, lines.size());
+  EXPECT_EQ("44:a8:\"c2:00:00:01", lines[0]["mac"]);
+  EXPECT_EQ(9300, lines[0]["after"]["port"]);
+  EXPECT_EQ(true, lines[0]["after"]["dhcp"]);
+  EXPECT_EQ("not stored: 이더넷 \xEF\xBF\xBD", lines[1]["outcome"]);
   std::filesystem::remove_all(folder);
 }
 

@@ -79,7 +79,8 @@ TEST(ParsePlan, ReportsEveryFaultWithItsLine) {
        ",198.51.100.9,,,,,\n"
        "02:00:00:00:00:0a,,,,9100,,\n"
        "02:00:00:00:00:0A,,,,9200,,\n",
-       {"line 2: bad MAC address '02:00:00:00:00:1'",
+       {"line 2: bad MAC address '02:00:00:00:00:1' (give it as 02:00:00:00:00:01 or "
+        "02-00-00-00-00-01)",
         "line 3: bad address for ip: '198.51.100.256'", "line 4: bad address for mask: '255.255.0'",
         "line 5: bad address for gateway: 'gw'",
         "line 6: port must be a number from 1024 to 50000, not '80'",
@@ -93,7 +94,8 @@ TEST(ParsePlan, ReportsEveryFaultWithItsLine) {
       // A quoted cell over two lines moves the next row to line 4.
       {"lines counted through quoted line breaks",
        "mac,password\n02:00:00:00:00:01,\"a\nb\"\n02:00:00:00:00:0G,\n",
-       {"line 4: bad MAC address '02:00:00:00:00:0G'"}},
+       {"line 4: bad MAC address '02:00:00:00:00:0G' (give it as 02:00:00:00:00:01 or "
+        "02-00-00-00-00-01)"}},
       {"not CSV",
        "mac\n02:00:00:00:00:01\n\"02:00:00:00:00:02\n",
        {"line 3: a quoted field never closes"}},

@@ -1,0 +1,26 @@
+// UTF-8 text read one character at a time, as the JSON writer and the CLI's table need it:
+// each well-formed character with its code point, each ill-formed part found as Unicode's
+// "maximal subpart" (so that a reader can put one U+FFFD in its place), and the columns a
+// terminal gives a character. Pure; thread-safe.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+constexpr char32_t UTF8_REPLACEMENT = 0xFFFD;
+
+// Reads the character that starts at *position (< text.size()): true with its code point in
+// *character when the bytes there form a well-formed UTF-8 character (no overlong form, no
+// surrogate, nothing above U+10FFFF); false for an ill-formed part. *position moves past
+// the character, or past the ill-formed part's maximal subpart (at least one byte).
+[[nodiscard]] bool ReadUtf8(std::string_view text, size_t* position, char32_t* character);
+
+// Appends the UTF-8 bytes of a code point (at most U+10FFFF, no surrogate; anything else
+// appends U+FFFD).
+void AppendUtf8(char32_t character, std::string* out);
+
+// The columns a terminal gives the character: 2 for East Asian wide and full-width
+// characters (Hangul syllables, CJK ideographs, kana, full-width forms), 0 for combining
+// marks, 1 for the rest.
+int CharacterColumns(char32_t character);
