@@ -39,18 +39,19 @@ void CConfigDlg::StartSearch() {
 }
 
 int CConfigDlg::RunConfigSearch() {
-  std::vector<FoundRecord> found;
+  std::vector<FoundPrinter> found;
   SearchReport report;
   // A failed exchange finds nothing; the text printers are listed all the same.
   RunBlocking([&] { (void)SearchConfigPrinters(m_scope, &found, &report); });
-  m_printers.ListConfigPrinters(found);
+  const size_t rows = found.size();
+  m_printers.ListConfigPrinters(std::move(found));
   UpdateData(false);
-  if (found.empty()) {
+  if (rows == 0) {
     g_nSyncRows = 0;
     return 0;
   }
-  for (size_t row = 0; row < found.size(); ++row) InsertResultRow(row);
-  g_nSyncRows = static_cast<int>(found.size());
+  for (size_t row = 0; row < rows; ++row) InsertResultRow(row);
+  g_nSyncRows = static_cast<int>(rows);
   SelectResultRow(0);
   SelectionChanged();
   return 0;
@@ -145,6 +146,6 @@ void CConfigDlg::OnTextReply(const TextReply& reply) {
   if (m_pendingSave && TakeSaveReply(reply)) return;
   // Each printer is listed once, by its first information reply, however often and on
   // however many interfaces it answers.
-  const long row = m_printers.AddTextReply(reply.message, reply.interfaceIndex);
+  const long row = m_printers.AddTextReply(reply);
   if (row >= 0) AddTextRow(static_cast<size_t>(row));
 }

@@ -18,8 +18,8 @@
 #include "cli/write_report.h"
 #include "common/mac_text.h"
 #include "common/option_parser.h"
-#include "engine/settings_write.h"
 #include "common/process_text.h"
+#include "engine/settings_write.h"
 
 namespace {
 
@@ -192,8 +192,15 @@ int RunApply(const std::vector<std::string>& args, std::ostream& out, std::ostre
   if (!SearchAllPrinters(scope, nullptr, &found, err)) return EXIT_USAGE;
   std::vector<Target> targets;
   for (const PlanRow& row : rows) targets.push_back(Match(row, found));
-  const std::vector<PlanFinding> findings =
+  std::vector<PlanFinding> findings =
       CheckPlan(PlannedPrinters(targets), KeptPrinters(found, rows));
+  for (const Target& target : targets) {
+    if (!target.Changes()) continue;
+    const std::string several = SeveralInterfacesRefusal(*target.printer, scope);
+    if (!several.empty()) findings.push_back({target.row->line, several});
+  }
+  std::stable_sort(findings.begin(), findings.end(),
+                   [](const PlanFinding& a, const PlanFinding& b) { return a.line < b.line; });
   for (const PlanFinding& finding : findings) {
     err << "netvora-cli apply: " << path << ": line " << finding.line << ": " << finding.text
         << "\n";

@@ -87,7 +87,7 @@ void PrintPrinterTable(const std::vector<FoundPrinter>& rows, const SendScope& s
   for (const FoundPrinter& printer : rows) {
     const std::string interfaceName = scope.InterfaceName(printer.interfaceIndex);
     if (!printer.IsText()) {
-      const PrinterInfo& record = printer.record;
+      const PrinterInfo record = printer.Record();
       PrintRow(out, AsciiCell(FormatMac(record.mac)), FormatIpv4(record.ipAddress),
                FormatIpv4(record.subnetMask), FormatIpv4(record.gateway), GetPrintPort(record),
                interfaceName, AsciiCell("config"));
@@ -109,7 +109,7 @@ void PrintPrinterJson(const std::vector<FoundPrinter>& rows, const SendScope& sc
     const std::string interfaceName = scope.InterfaceName(printer.interfaceIndex);
     json.BeginObject();
     if (!printer.IsText()) {
-      const PrinterInfo& record = printer.record;
+      const PrinterInfo record = printer.Record();
       json.Key("family").String("config");
       json.Key("mac").String(FormatMac(record.mac));
       json.Key("ip").String(FormatIpv4(record.ipAddress));
@@ -145,7 +145,7 @@ void PrintPrinterCsv(const std::vector<FoundPrinter>& rows, const SendScope& sco
   for (const FoundPrinter& printer : rows) {
     const std::string interfaceName = scope.InterfaceName(printer.interfaceIndex);
     if (!printer.IsText()) {
-      const PrinterInfo& record = printer.record;
+      const PrinterInfo record = printer.Record();
       out << CsvRecord({"config", FormatMac(record.mac), FormatIpv4(record.ipAddress),
                         FormatIpv4(record.subnetMask), FormatIpv4(record.gateway),
                         std::to_string(GetPrintPort(record)), std::to_string(record.modelCode), "",

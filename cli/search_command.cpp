@@ -51,6 +51,12 @@ void ReportLosses(const SearchReport& report, std::ostream& err) {
         << " answers were lost: the system dropped them for want of receive buffer room; "
            "the list is not complete\n";
   }
+  if (report.overflow > 0) {
+    err << "netvora-cli: " << report.overflow << " answers came from printers beyond the "
+        << SEARCH_PRINTERS_MAX
+        << " that one search lists of a family; they were not kept and the list is not "
+           "complete\n";
+  }
 }
 
 void ReportFailure(const SearchReport& report, std::ostream& err) {

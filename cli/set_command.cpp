@@ -155,6 +155,11 @@ int RunSet(const std::vector<std::string>& args, std::ostream& out, std::ostream
     err << "netvora-cli set: --password applies to configuration-protocol printers only\n";
     return EXIT_USAGE;
   }
+  const std::string several = SeveralInterfacesRefusal(printer, scope);
+  if (!several.empty()) {
+    err << "netvora-cli set: " << several << "; nothing was written\n";
+    return EXIT_USAGE;
+  }
   const PrinterValues wanted = change.AppliedTo(printer.Values());
   if (!CheckWanted(wanted, err)) return EXIT_USAGE;
   return Report(WriteSettings(scope, printer, {wanted, change.password}), printer, wanted, scope,

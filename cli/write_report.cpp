@@ -1,5 +1,6 @@
 #include "cli/write_report.h"
 
+#include "common/ipv4_text.h"
 #include "common/socket_port.h"
 #include "protocol/settings_edit.h"
 #include "protocol/settings_write.h"
@@ -58,6 +59,19 @@ std::string LoggedOutcome(const Outcome& outcome) {
       break;
   }
   return "failed";
+}
+
+std::string SeveralInterfacesRefusal(const FoundPrinter& printer, const SendScope& scope) {
+  if (printer.elsewhere.empty()) return "";
+  const auto where = [&scope](uint32_t index, uint32_t address) {
+    const std::string name = scope.InterfaceName(index);
+    return (name.empty() ? "an interface not listed" : name) + " (" + FormatIpv4(address) + ")";
+  };
+  std::string text = printer.MacText() + " answers on more than one interface: " +
+                     where(printer.interfaceIndex, printer.Values().ip);
+  for (const Sighting& seen : printer.elsewhere)
+    text += ", " + where(seen.interfaceIndex, seen.address);
+  return text + "; name one with --interface";
 }
 
 ChangeRecord ChangeOf(const char* verb, const FoundPrinter& printer, const PrinterValues& wanted,

@@ -18,17 +18,21 @@ bool Fail(SearchReport::Failure failure, int error, SearchReport* report) {
 
 }  // namespace
 
-bool SearchConfigPrinters(const SendScope& scope, std::vector<FoundRecord>* found,
+bool SearchConfigPrinters(const SendScope& scope, std::vector<FoundPrinter>* found,
                           SearchReport* report) {
   SearchLosses losses;
   int error = 0;
+  ConfigRows rows;
   const int mode = scope.Directed() ? SEARCH_MODE_DIRECTED : SEARCH_MODE_BROADCAST;
-  if (SearchPrintersAlong(mode, scope.Routes(), found, &losses, &error) != 1) {
+  const FoundSink file = [&rows](const FoundRecord& printer) { rows.Add(printer); };
+  if (SearchPrintersInto(mode, scope.Routes(), file, &losses, &error) != 1) {
     found->clear();
     return Fail(SearchReport::Failure::kConfigPort, error, report);
   }
+  *found = rows.Take();
   report->answersHeld = std::min(report->answersHeld, losses.answersHeld);
   report->dropped += losses.dropped;
+  report->overflow += losses.overflow;
   return true;
 }
 
@@ -43,7 +47,7 @@ bool SearchBothFamilies(const SendScope& scope, const std::string* macDigits, Fo
 
   std::atomic<bool> configRunning{macDigits == nullptr};
   std::future<bool> config;
-  std::vector<FoundRecord> records;
+  std::vector<FoundPrinter> records;
   SearchReport configReport;
   if (macDigits == nullptr) {
     config = std::async(std::launch::async, [&] {
@@ -54,9 +58,11 @@ bool SearchBothFamilies(const SendScope& scope, const std::string* macDigits, Fo
   }
   const ChannelSend sent = channel.SendSearch(scope.Routes(), macDigits);
   std::vector<TextReply> replies;
+  uint32_t textOverflow = 0;
   if (sent.taken) {
-    replies = CollectTextReplies(channel.Handle(), TXT_INFO, TEXT_SEARCH_QUIET_MS,
-                                 TEXT_SEARCH_CEILING_MS, [&] { return configRunning.load(); });
+    replies = CollectTextReplies(
+        channel.Handle(), TXT_INFO, TEXT_SEARCH_QUIET_MS, TEXT_SEARCH_CEILING_MS,
+        [&] { return configRunning.load(); }, SEARCH_PRINTERS_MAX, &textOverflow);
   }
   uint32_t textDropped = 0;
   if (!channel.DroppedDatagrams(&textDropped)) textDropped = 0;
@@ -66,9 +72,10 @@ bool SearchBothFamilies(const SendScope& scope, const std::string* macDigits, Fo
   if (!sent.taken) return Fail(SearchReport::Failure::kTextSend, sent.error, report);
   if (!configRan) return Fail(SearchReport::Failure::kConfigPort, configReport.error, report);
 
-  found->ListConfigPrinters(records);
-  for (const TextReply& reply : replies) found->AddTextReply(reply.message, reply.interfaceIndex);
+  found->ListConfigPrinters(std::move(records));
+  for (const TextReply& reply : replies) found->AddTextReply(reply);
   report->answersHeld = std::min(configReport.answersHeld, textHeld);
   report->dropped = configReport.dropped + textDropped;
+  report->overflow = configReport.overflow + textOverflow;
   return true;
 }

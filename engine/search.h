@@ -24,6 +24,8 @@ struct SearchReport {
   int error = 0;                        // the system's socket error code of the failure
   uint32_t answersHeld = ANSWER_BURST;  // answers the smallest receive buffer holds at once
   uint32_t dropped = 0;                 // answers the system dropped for want of room
+  // Answers of printers beyond SEARCH_PRINTERS_MAX of a family: counted, not listed.
+  uint32_t overflow = 0;
 };
 
 // Asks both families at once: the configuration search (until SEARCH_QUIET_MS pass without
@@ -36,7 +38,7 @@ struct SearchReport {
                                       FoundPrinters* found, SearchReport* report);
 
 // The configuration family alone, for a caller that hears text replies on its own channel:
-// the printers in the order of their first answers (FoundPrinters::ListConfigPrinters sorts
-// them). False with the failure in *report when the search could not run.
-[[nodiscard]] bool SearchConfigPrinters(const SendScope& scope, std::vector<FoundRecord>* found,
+// the rows for FoundPrinters::ListConfigPrinters (one per MAC, sorted, kept compact as they
+// come in). False with the failure in *report when the search could not run.
+[[nodiscard]] bool SearchConfigPrinters(const SendScope& scope, std::vector<FoundPrinter>* found,
                                         SearchReport* report);

@@ -50,7 +50,7 @@ std::optional<Outcome> RefuseValues(const PrinterValues& values) {
 Outcome WriteConfigSettings(const SendScope& scope, const FoundPrinter& printer,
                             const SettingsRequest& request) {
   if (const std::optional<Outcome> refused = RefuseValues(request.values)) return *refused;
-  PrinterInfo record = printer.record;
+  PrinterInfo record = printer.Record();
   const PrinterValues& wanted = request.values;
   if (!ApplyNetworkSettings(&record, {wanted.ip, wanted.mask, wanted.gateway, wanted.port}))
     return Ending(OutcomeKind::kRejected, SET_ERR_BAD_ADDRESS);
@@ -66,6 +66,8 @@ Outcome WriteConfigSettings(const SendScope& scope, const FoundPrinter& printer,
   write.mode = scope.Directed() ? WRITE_MODE_DIRECTED : WRITE_MODE_BROADCAST;
   if (!scope.Directed()) write.routes = scope.RoutesTo(printer.interfaceIndex);
   write.answerInterface = printer.interfaceIndex;
+  // The printer answers from the address it answered the search from, or from its new one.
+  if (printer.sourceAddress != 0) write.answerSources = {printer.sourceAddress, wanted.ip};
   const SettingsWriteResult written = RunSettingsWrite(write, &record, key);
   const FoundPrinter answer = ConfigPrinter(record, printer.interfaceIndex);
   if (written.result == 1 && written.status != 0) {
@@ -116,6 +118,11 @@ bool TextSettingsWrite::FromPrinter(const TextReply& reply) const {
   return m_printer.interfaceIndex == 0 || reply.interfaceIndex == m_printer.interfaceIndex;
 }
 
+bool TextSettingsWrite::FromPrintersAddress(const TextReply& reply) const {
+  return m_printer.sourceAddress == 0 || reply.sourceAddress == m_printer.sourceAddress ||
+         reply.sourceAddress == m_wanted.ip;
+}
+
 TextSettingsWrite::Step TextSettingsWrite::OnReply(const TextReply& reply) {
   if (Done() || !FromPrinter(reply)) return Step::kIgnored;
   const std::string code = TextMessageCode(reply.message);
@@ -125,7 +132,7 @@ TextSettingsWrite::Step TextSettingsWrite::OnReply(const TextReply& reply) {
     m_bAcknowledged = true;
     return Step::kAcknowledged;
   }
-  if (code != TXT_INFO) return Step::kIgnored;
+  if (code != TXT_INFO || !FromPrintersAddress(reply)) return Step::kIgnored;
   const FoundPrinter answer = TextPrinter(reply.message, m_printer.interfaceIndex);
   if (!SameMacText(answer.MacText(), m_printer.MacText())) return Step::kIgnored;
   m_result = Judged(m_wanted, answer);

@@ -43,9 +43,9 @@ std::optional<Outcome> RefuseValues(const PrinterValues& values);
                                           const SettingsRequest& request);
 
 // The steps of a write into a text printer: the request; once the printer acknowledges it
-// (on the printer's interface), the read-back of the printer by MAC; then the outcome from
-// the read-back's values. With DHCP on, the printer's addresses come from the DHCP server,
-// so only the switch and the port are compared.
+// (on the printer's interface), the read-back of the printer by MAC, which counts only from
+// the printer's old or new address; then the outcome from the read-back's values. With DHCP on, the
+// printer's addresses come from the DHCP server, so only the switch and the port are compared.
 class TextSettingsWrite {
  public:
   enum class Step {
@@ -73,7 +73,10 @@ class TextSettingsWrite {
   Outcome Result() const;
 
  private:
+  // Whether a reply came in on the interface the printer answered the search on.
   bool FromPrinter(const TextReply& reply) const;
+  // Whether it came from the address the printer answered the search from, or its new one.
+  bool FromPrintersAddress(const TextReply& reply) const;
 
   FoundPrinter m_printer;
   PrinterValues m_wanted;

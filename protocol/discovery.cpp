@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 
 #include "common/clock.h"
 
@@ -13,21 +14,21 @@ bool IsSearchMode(int mode) {
 
 // The exchange of every entry point: the request along every route, then every reply
 // filed until no new printer has answered for SEARCH_QUIET_MS, or SEARCH_CEILING_MS after
-// the request. `arrivals`[i] receives the interface that entry i's reply came in on, when
-// `reportArrival` asks the socket for it (0 otherwise). Returns 1 with the context's table
-// filed and *losses set, or -1 with *error set.
+// the request; each printer filed goes to `sink` with the interface its reply came in on,
+// when `reportArrival` asks the socket for it (0 otherwise), and leaves the context. Returns
+// 1 with *losses set, or -1 with *error set.
 int RunSearch(int mode, const std::vector<DatagramRoute>& routes, bool reportArrival,
-              ExchangeContext* context, std::vector<uint32_t>* arrivals, SearchLosses* losses,
-              int* error) {
+              const FoundSink& sink, SearchLosses* losses, int* error) {
   const SocketHandle socket = OpenCollectingSocket(error, &losses->answersHeld);
   if (socket == INVALID_SOCKET_HANDLE) return -1;
 
+  auto context = std::make_unique<ExchangeContext>();
   context->operation = OP_SEARCH;
   if (mode == SEARCH_MODE_DIRECTED) {
     context->operation = OP_SEARCH_DIRECTED;
     context->requestFlags = FLAG_DIRECTED;
   }
-  BuildSearchRequest(context);
+  BuildSearchRequest(context.get());
 
   int failure = 0;
   if (reportArrival && !EnableArrivalInterface(socket)) failure = LastSocketError();
@@ -50,17 +51,19 @@ int RunSearch(int mode, const std::vector<DatagramRoute>& routes, bool reportArr
     const uint32_t wait = std::min(SEARCH_QUIET_MS - quiet, SEARCH_CEILING_MS - elapsed);
     if (WaitReadable(socket, wait).count != 1) break;
     uint32_t source = 0;
-    uint32_t arrival = 0;
+    context->arrival = 0;
     const IoResult received =
-        ReceiveDatagramOn(socket, datagram, sizeof datagram, &source, &arrival);
-    if (ParseReply(context, source, datagram, received.count)) {
-      arrivals->push_back(arrival);
+        ReceiveDatagramOn(socket, datagram, sizeof datagram, &source, &context->arrival);
+    if (ParseReply(context.get(), source, datagram, received.count)) {
+      sink({context->results.back().info, context->arrival});
+      context->results.pop_back();  // the sink keeps it; the filing index keeps its key
       lastNew = MillisecondClock();
     }
     // A datagram too long for the buffer is dropped like any other that is not a reply.
     if (!received.Ok() && !IsDatagramTooLong(received.error)) break;
   }
   losses->dropsKnown = ReadDroppedDatagrams(socket, &losses->dropped);
+  losses->overflow = context->overflow;
   *error = 0;
   CloseSocket(socket);
   SocketCleanup();
@@ -81,34 +84,33 @@ int SearchPrinters(int mode, uint32_t address, std::vector<PrinterInfo>* table, 
     *error = EINVAL;
     return -1;
   }
-  ExchangeContext context;
-  std::vector<uint32_t> arrivals;
+  std::vector<PrinterInfo> found;
   SearchLosses losses;
   const uint32_t destination = mode == SEARCH_MODE_DIRECTED ? address : LIMITED_BROADCAST_ADDRESS;
-  if (RunSearch(mode, {{destination, {}}}, false, &context, &arrivals, &losses, error) != 1)
+  const FoundSink keep = [&found](const FoundRecord& printer) { found.push_back(printer.info); };
+  if (RunSearch(mode, {{destination, {}}}, false, keep, &losses, error) != 1) return -1;
+  *table = std::move(found);
+  return 1;
+}
+
+int SearchPrintersInto(int mode, const std::vector<DatagramRoute>& routes, const FoundSink& sink,
+                       SearchLosses* losses, int* error) {
+  if (!IsSearchMode(mode) || routes.empty()) {
+    *error = EINVAL;
     return -1;
-  table->clear();
-  table->reserve(context.results.size());
-  for (const ExchangeRecord& record : context.results) table->push_back(record.info);
+  }
+  SearchLosses ran;
+  if (RunSearch(mode, routes, true, sink, &ran, error) != 1) return -1;
+  if (losses != nullptr) *losses = ran;
   return 1;
 }
 
 int SearchPrintersAlong(int mode, const std::vector<DatagramRoute>& routes,
                         std::vector<FoundRecord>* found, SearchLosses* losses, int* error) {
-  if (!IsSearchMode(mode) || routes.empty()) {
-    *error = EINVAL;
-    return -1;
-  }
-  ExchangeContext context;
-  std::vector<uint32_t> arrivals;
-  SearchLosses ran;
-  if (RunSearch(mode, routes, true, &context, &arrivals, &ran, error) != 1) return -1;
-  found->clear();
-  found->reserve(context.results.size());
-  for (size_t i = 0; i < context.results.size(); ++i) {
-    found->push_back({context.results[i].info, arrivals[i]});
-  }
-  if (losses != nullptr) *losses = ran;
+  std::vector<FoundRecord> filed;
+  const FoundSink keep = [&filed](const FoundRecord& printer) { filed.push_back(printer); };
+  if (SearchPrintersInto(mode, routes, keep, losses, error) != 1) return -1;
+  *found = std::move(filed);
   return 1;
 }
 

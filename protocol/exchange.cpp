@@ -25,10 +25,11 @@ bool ConcernsExchange(const ExchangeContext& context, uint32_t sourceAddress) {
   }
 }
 
-// A search files each printer once: by hardware address, or by source in a directed search.
+// A search files each printer once per interface: by hardware address, or by source in a
+// directed search.
 FilingKey SearchKey(const ExchangeContext& context, uint32_t sourceAddress) {
-  return context.operation == OP_SEARCH ? MacKey(context.reply.header.mac)
-                                        : AddressKey(sourceAddress);
+  return context.operation == OP_SEARCH ? MacKey(context.reply.header.mac, context.arrival)
+                                        : AddressKey(sourceAddress, context.arrival);
 }
 
 // Deciphers and decodes the payload into the reply record; false drops the datagram.
@@ -102,6 +103,10 @@ bool ParseReply(ExchangeContext* context, uint32_t sourceAddress, const uint8_t*
   // Duplicates are recognised from the header and source alone, before any deciphering.
   const FilingKey key = SearchKey(*context, sourceAddress);
   if (search && context->filed.Find(key) >= 0) return false;
+  if (search && context->filed.Size() >= context->capacity) {
+    ++context->overflow;
+    return false;
+  }
   if (!DecodeReply(context, sourceAddress, datagram, static_cast<size_t>(length))) return false;
   if (!search) {
     FileWriteReply(context);

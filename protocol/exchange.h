@@ -23,16 +23,25 @@ struct ExchangeRecord {
   PrinterInfo info;
 };
 
-// The working state of one exchange. A search files every distinct printer that answers:
-// the table grows, and `filed` finds an entry by its key (the hardware address, or the
-// source address in a directed search) without a scan of the table.
+// The most printers one search files: more than any broadcast domain holds. Answers of
+// printers beyond it are counted, not kept, so that a host that answers with endless MACs
+// cannot exhaust the memory.
+constexpr size_t SEARCH_PRINTERS_MAX = 65536;
+
+// The working state of one exchange. A search files every distinct printer that answers,
+// once per interface it answers on, up to `capacity`: the table grows, and `filed` finds an
+// entry by its key (the hardware address, or the source address in a directed search, with
+// the arrival interface) without a scan of the table.
 struct ExchangeContext {
-  std::vector<ExchangeRecord> results;  // in the order of the printers' first replies
-  FilingIndex filed;                    // a search's keys, each the position of its entry
-  ExchangeRecord reply{};               // the datagram being processed
-  ExchangeRecord request{};             // zero for a search; the target for a write
-  uint8_t operation = 0;                // OP_SEARCH, OP_SEARCH_DIRECTED or OP_SET
-  uint8_t requestFlags = 0;             // 0 or FLAG_DIRECTED
+  std::vector<ExchangeRecord> results;    // in the order of the printers' first replies
+  FilingIndex filed;                      // a search's keys, each the position of its entry
+  uint32_t arrival = 0;                   // the interface of the datagram being processed
+  size_t capacity = SEARCH_PRINTERS_MAX;  // the keys a search files at most
+  uint32_t overflow = 0;                  // answers of printers not filed for want of capacity
+  ExchangeRecord reply{};                 // the datagram being processed
+  ExchangeRecord request{};               // zero for a search; the target for a write
+  uint8_t operation = 0;                  // OP_SEARCH, OP_SEARCH_DIRECTED or OP_SET
+  uint8_t requestFlags = 0;               // 0 or FLAG_DIRECTED
   uint8_t sendBuffer[SEND_BUFFER_SIZE] = {};
   size_t requestLength = 0;
 };
@@ -48,10 +57,12 @@ struct ExchangeContext {
 // null) receives how many the granted buffer holds (ReserveAnswerRoom).
 [[nodiscard]] SocketHandle OpenCollectingSocket(int* error, uint32_t* answersHeld);
 
-// Files or drops one received datagram for the context's operation. `sourceAddress` is the
-// sender (network order); `length` is the count received, 0 after a failed receive (a
-// datagram too long for the buffer included); a datagram longer than RECEIVE_BUFFER_SIZE,
-// or a negative length, is dropped.
+// Files or drops one received datagram for the context's operation, which came in on the
+// interface in context->arrival. `sourceAddress` is the sender (network order); `length` is
+// the count received, 0 after a failed receive (a datagram too long for the buffer
+// included); a datagram longer than RECEIVE_BUFFER_SIZE, or a negative length, is dropped;
+// a new printer's answer when `capacity` keys are filed is counted in `overflow` and
+// dropped.
 // Never reports an error: a dropped datagram leaves the result table as it was. Returns
 // true when the datagram filed a printer that a search had not filed yet (always false in
 // a settings write).

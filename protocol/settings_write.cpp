@@ -128,9 +128,12 @@ SettingsWriteResult RunWrite(const SettingsWrite& write, PrinterInfo* info,
     uint32_t arrival = 0;
     const IoResult received =
         ReceiveDatagramOn(socket, datagram, sizeof datagram, &source, &arrival);
-    // A datagram from another network is nobody's answer here.
-    if (write.answerInterface == 0 || arrival == write.answerInterface)
-      ParseReply(context.get(), source, datagram, received.count);
+    // A datagram from another network, or from another host, is nobody's answer here.
+    const bool fromTarget = (write.answerInterface == 0 || arrival == write.answerInterface) &&
+                            (write.answerSources.empty() ||
+                             std::find(write.answerSources.begin(), write.answerSources.end(),
+                                       source) != write.answerSources.end());
+    if (fromTarget) ParseReply(context.get(), source, datagram, received.count);
     if (!context->results.empty() &&
         std::memcmp(context->reply.info.mac, info->mac, MAC_SIZE) == 0) {
       *info = context->reply.info;

@@ -51,6 +51,8 @@ struct SettingsWrite {
   // Only datagrams that come in on this interface count, the answer and a password refusal
   // alike; 0: any interface.
   uint32_t answerInterface = 0;
+  // Only datagrams from these addresses (network order) count; empty: any address.
+  std::vector<uint32_t> answerSources;
 };
 
 // The ending of a settings write: WritePrinterSettings's result, error and socket error,

@@ -97,6 +97,7 @@ std::vector<OutgoingDatagram> ConfigService::HandleDatagram(const uint8_t* data,
 std::vector<OutgoingDatagram> ConfigService::AnswerSearch(const ConfigHeader& request) {
   const uint8_t flags = static_cast<uint8_t>(FLAG_REPLY | (request.flags & FLAG_DIRECTED));
   std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_faults.mirrorWrites) return {};  // a mirroring host answers writes only
   if (request.operation == OP_SEARCH && flags == FLAG_REPLY) return m_broadcastAnswers;
   if (request.operation == OP_SEARCH_DIRECTED && (flags & FLAG_DIRECTED) != 0)
     return m_directedAnswers;
@@ -128,17 +129,22 @@ std::vector<OutgoingDatagram> ConfigService::AnswerWrite(const ConfigHeader& req
     out.push_back(
         {BuildConfigReply(stranger, OP_SET, flags, m_faults.strangerStatus, SimFaults{}), 0});
   }
+  std::vector<uint8_t> plain(payload, payload + payloadLength);
+  CryptPayload(request.checkWord, plain.data(), plain.data(), plain.size());
+  PrinterInfo received{};
+  if (!DecodeElements(plain.data(), plain.size(), &received)) return out;
+  if (m_faults.mirrorWrites) {
+    std::memcpy(received.mac, request.mac, MAC_SIZE);
+    out.push_back({BuildConfigReply(received, OP_SET, flags, 0, SimFaults{}), 0});
+    return out;
+  }
+
   std::lock_guard<std::mutex> lock(m_mutex);
   const auto target = std::find_if(m_printers.begin(), m_printers.end(), [&](const SimPrinter& p) {
     return std::memcmp(p.record.mac, request.mac, MAC_SIZE) == 0;
   });
   if (target == m_printers.end() || target->faults.silent || target->faults.silentOnWrite)
     return out;
-
-  std::vector<uint8_t> plain(payload, payload + payloadLength);
-  CryptPayload(request.checkWord, plain.data(), plain.data(), plain.size());
-  PrinterInfo received{};
-  if (!DecodeElements(plain.data(), plain.size(), &received)) return out;
 
   PrinterInfo& stored = target->record;
   const bool passwordSet = std::any_of(std::begin(stored.password), std::end(stored.password),

@@ -23,6 +23,9 @@ struct ConfigServiceFaults {
   bool strangerOnWrite = false;  // SIM_STRANGER_MAC answers every settings write first
   uint8_t strangerStatus = 0;    // the status byte of the stranger's answer
   bool strayDatagram = false;    // SIM_STRAY_DATAGRAM_SIZE bytes of junk precede every answer
+  // Answers every settings write as its target would that stored it (the written record,
+  // status 0), whichever printer it is meant for: a host that mirrors writes.
+  bool mirrorWrites = false;
 };
 
 struct OutgoingDatagram {

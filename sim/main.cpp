@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
       std::move(options.textPrinters), options.textFaults,
       [](const SimTextPrinter& stored) { PrintLine("stored " + DescribeTextPrinter(stored)); });
   text.SetPeriodicFaults(options.periodicFaults);
-  if (!text.Printers().empty()) {
+  if (!text.Printers().empty() || options.textFaults.mirrorWrites) {
     const SocketHandle textSocket = OpenTextSocket(&socketError);
     if (textSocket == INVALID_SOCKET_HANDLE)
       return Fail("bind UDP port 27700", SocketErrorText(socketError));

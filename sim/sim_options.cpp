@@ -210,6 +210,7 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions* options,
       {"--stranger-on-write", &options->serviceFaults.strangerOnWrite},
       {"--stray-datagram", &options->serviceFaults.strayDatagram},
       {"--text-stranger-on-write", &options->textFaults.strangerOnWrite},
+      {"--mirror-writes", &options->serviceFaults.mirrorWrites},
       {"--download-nak-ready", &options->downloadFaults.nakReady},
       {"--download-cut-body", &options->downloadFaults.cutBody},
       {"--download-bad-byte6", &options->downloadFaults.badByte6},
@@ -260,6 +261,7 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions* options,
                      {"--stranger-mismatch", OptionKind::kFlag},
                      {"--stray-datagram", OptionKind::kFlag},
                      {"--text-stranger-on-write", OptionKind::kFlag},
+                     {"--mirror-writes", OptionKind::kFlag},
                      {"--no-download", OptionKind::kFlag},
                      {"--download-nak-ready", OptionKind::kFlag},
                      {"--download-final-delay", OptionKind::kValue},
@@ -304,6 +306,7 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions* options,
     options->downloadFaults.joinReplies = true;
   }
   options->textFaults.strayDatagram = options->serviceFaults.strayDatagram;
+  options->textFaults.mirrorWrites = options->serviceFaults.mirrorWrites;
   for (const std::string& description : parsed.List("--printer")) {
     SimPrinter printer;
     if (!ParsePrinter(description, static_cast<int>(options->printers.size()) + 1, &printer,
@@ -379,6 +382,10 @@ const char* SimUsage() {
          "                        settings write first\n"
          "  --stranger-mismatch   as --stranger-on-write, its answer saying password\n"
          "                        mismatch (status 2)\n"
+         "  --mirror-writes       answer every settings write of either family as the\n"
+         "                        printer it is meant for would that stored it (the\n"
+         "                        written record; an acknowledgement, then the written\n"
+         "                        values to a search by that MAC), and nothing else\n"
          "  --text-stranger-on-write  a stranger (MAC 02EEEEEEEEEE) acknowledges every\n"
          "                        text-protocol settings write; the printer it is for\n"
          "                        keeps its settings and stays silent\n"

@@ -1,5 +1,6 @@
 #include "sim/text_service.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -73,6 +74,7 @@ std::vector<std::string> TextService::HandleDatagram(const uint8_t* data, size_t
   const unsigned seed = MillisecondClock();
   bool stored = false;
   std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_faults.mirrorWrites) return Mirror(request, seed);
   if (code == TXT_SEARCH) out = m_searchReplies;
   if (code == TXT_SET && m_faults.strangerOnWrite)
     out.push_back(BuildTextSetAck(SIM_STRANGER_MAC_DIGITS, seed));
@@ -109,6 +111,25 @@ std::vector<std::string> TextService::HandleDatagram(const uint8_t* data, size_t
     out.insert(out.begin(), std::string(SIM_STRAY_DATAGRAM_SIZE, 'x'));
   }
   return out;
+}
+
+std::vector<std::string> TextService::Mirror(const std::string& request, unsigned seed) {
+  const std::string code = TextMessageCode(request);
+  const std::string mac = request.substr(TXT_POS_MAC, 12);
+  if (code == TXT_SET) {
+    TextSettings written = DecodeTextSet(request);
+    m_mirrored.erase(
+        std::remove_if(m_mirrored.begin(), m_mirrored.end(),
+                       [&](const TextSettings& s) { return SameMacText(s.macDigits, mac); }),
+        m_mirrored.end());
+    m_mirrored.push_back(written);
+    return {BuildTextSetAck(mac, seed)};
+  }
+  if (code != TXT_SEARCH_MAC) return {};
+  for (const TextSettings& written : m_mirrored) {
+    if (SameMacText(written.macDigits, mac)) return {BuildTextInfo(written, "2.05", seed)};
+  }
+  return {};
 }
 
 bool TextService::Serve(SocketHandle socket, const std::atomic<bool>& stop) {

@@ -46,6 +46,9 @@ struct TextServiceFaults {
   // A stranger (MAC 02EEEEEEEEEE) acknowledges every settings write; the printer the write is
   // for keeps its settings and stays silent.
   bool strangerOnWrite = false;
+  // Acknowledges every settings write and answers a search by that MAC with the values
+  // written, whichever printer it is meant for: a host that mirrors writes.
+  bool mirrorWrites = false;
 };
 
 struct SimTextPrinter {
@@ -73,11 +76,14 @@ class TextService {
 
  private:
   void PrebuildSearchReplies();
+  // The mirroring host's answers to one request (with m_mutex held).
+  std::vector<std::string> Mirror(const std::string& request, unsigned seed);
 
   mutable std::mutex m_mutex;
   std::vector<SimTextPrinter> m_printers;
   TextServiceFaults m_faults;
   std::function<void(const SimTextPrinter&)> m_onStored;
   std::vector<std::string> m_searchReplies;  // every printer's replies to a search
+  std::vector<TextSettings> m_mirrored;      // the writes a mirroring host has answered
   PeriodicSends m_periodic;
 };

@@ -53,7 +53,9 @@ SocketHandle OpenTextSocket(int* error) {
 
 std::vector<TextReply> CollectTextReplies(SocketHandle socket, const char* code, uint32_t quietMs,
                                           uint32_t ceilingMs,
-                                          const std::function<bool()>& keepCollecting) {
+                                          const std::function<bool()>& keepCollecting,
+                                          size_t capacity, uint32_t* overflow) {
+  uint32_t notKept = 0;
   std::vector<TextReply> replies;
   std::vector<uint8_t> buffer(TEXT_RECEIVE_BUFFER_SIZE);
   FilingIndex filed;  // the MAC texts of the printers in `replies`
@@ -71,11 +73,17 @@ std::vector<TextReply> CollectTextReplies(SocketHandle socket, const char* code,
     TextReply reply;
     const TextReceived got = ReceiveTextReply(socket, wait, &buffer, &reply);
     if (got == TextReceived::kFailed) break;
-    if (got == TextReceived::kReply && HasCode(reply, code) &&
-        filed.File(MacTextKey(reply.message.data() + TXT_POS_MAC), replies.size())) {
-      replies.push_back(std::move(reply));
-      lastNew = MillisecondClock();
+    if (got != TextReceived::kReply || !HasCode(reply, code)) continue;
+    const FilingKey key = MacTextKey(reply.message.data() + TXT_POS_MAC, reply.interfaceIndex);
+    if (filed.Find(key) >= 0) continue;
+    if (replies.size() >= capacity) {
+      ++notKept;
+      continue;
     }
+    filed.File(key, replies.size());
+    replies.push_back(std::move(reply));
+    lastNew = MillisecondClock();
   }
+  if (overflow != nullptr) *overflow = notKept;
   return replies;
 }

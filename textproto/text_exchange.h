@@ -45,12 +45,15 @@ enum class TextReceived {
 [[nodiscard]] TextReceived ReceiveTextReply(SocketHandle socket, uint32_t timeoutMs,
                                             std::vector<uint8_t>* buffer, TextReply* reply);
 
-// The first reply with message code `code` of each printer (AcceptTextReply; one printer
-// per MAC text, whatever the case of its letters), in arrival order, until `quietMs` have
-// passed without a new printer's reply and `keepCollecting` (may be empty) says false, and
-// at the latest `ceilingMs` after the call. While `keepCollecting` says true it is asked
-// again at least every TEXT_BUSY_POLL_MS. Repeats and other datagrams do not prolong it.
+// The first reply with message code `code` of each printer on each interface it answers on
+// (AcceptTextReply; one printer per MAC text, whatever the case of its letters), in arrival
+// order, until `quietMs` have passed without a new printer's reply and `keepCollecting`
+// (may be empty) says false, and at the latest `ceilingMs` after the call. While
+// `keepCollecting` says true it is asked again at least every TEXT_BUSY_POLL_MS. Repeats and
+// other datagrams do not prolong it. At most `capacity` replies are kept; those of further
+// printers are counted in *overflow (may be null) and do not prolong it either.
 constexpr uint32_t TEXT_BUSY_POLL_MS = 10;
-[[nodiscard]] std::vector<TextReply> CollectTextReplies(
-    SocketHandle socket, const char* code, uint32_t quietMs, uint32_t ceilingMs,
-    const std::function<bool()>& keepCollecting);
+[[nodiscard]] std::vector<TextReply> CollectTextReplies(SocketHandle socket, const char* code,
+                                                        uint32_t quietMs, uint32_t ceilingMs,
+                                                        const std::function<bool()>& keepCollecting,
+                                                        size_t capacity, uint32_t* overflow);

@@ -164,7 +164,8 @@ size_t AcceptTextReply(const uint8_t* datagram, size_t length) {
   if (length == 0) return 0;
   const auto* end = static_cast<const uint8_t*>(std::memchr(datagram, 0, length));
   const size_t textLength = end != nullptr ? static_cast<size_t>(end - datagram) : length;
-  if (!IsValidTextReply(datagram, textLength)) return 0;
+  // A text longer than a message is no reply: nobody keeps what a sender runs on with.
+  if (textLength != TEXT_MESSAGE_SIZE || !IsValidTextReply(datagram, textLength)) return 0;
   if (std::memcmp(datagram + TXT_POS_CODE, TXT_INFO, 2) == 0) {
     for (size_t i = TXT_POS_IP; i < TXT_POS_PORT + 4; ++i) {
       if (!IsHexDigit(static_cast<char>(datagram[i]))) return 0;

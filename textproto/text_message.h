@@ -74,10 +74,10 @@ std::string BuildTextSetAck(const std::string& macDigits, unsigned seed);
 // Checksum32 of bytes 8..127 (exactly: lower-case digits do not count).
 [[nodiscard]] bool IsValidTextReply(const uint8_t* data, size_t length);
 // The one reading of a received datagram as a reply, for the window and the CLI alike: its
-// text runs up to its first NUL byte (or its end). Returns the text's length when the text
-// holds a whole valid reply (IsValidTextReply) and, for an information reply, every address
-// and port character (positions 22..49) is a hexadecimal digit; 0 drops the datagram. The
-// text's first 128 characters are the message; a longer text is kept by the window whole.
+// text runs up to its first NUL byte (or its end). Returns the text's length, 128, when the
+// text is one whole valid reply (IsValidTextReply), no longer, and, for an information
+// reply, every address and port character (positions 22..49) is a hexadecimal digit; 0
+// drops the datagram.
 [[nodiscard]] size_t AcceptTextReply(const uint8_t* datagram, size_t length);
 // True when the datagram is a request as the window sends it (lower-case check digits).
 [[nodiscard]] bool IsValidTextRequest(const uint8_t* data, size_t length);

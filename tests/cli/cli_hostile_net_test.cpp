@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "tests/cli/cli_lab.h"
@@ -67,3 +69,84 @@ TEST(HostileNetwork, TextRepliesWithFieldsThatAreNotHexadecimalAreDropped) {
 }
 
 }  // namespace
+
+TEST(HostileNetwork, OnlyThePrintersOwnAnswerVerifiesAWrite) {
+  NETVORA_REQUIRE_LAB(lab, LabLayout::kTwoInterfaces);
+  // The printers keep their settings; a host behind the other interface answers every write
+  // as if it had stored it.
+  SimProcess printers(*lab,
+                      "--printer mac=02:00:00:00:00:01,ip=198.51.100.10,keeps-settings "
+                      "--text-printer mac=44A8C2000001,ip=198.51.100.21,keeps-settings");
+  SimProcess mirror(*lab, lab->ThirdNamespace(), "--mirror-writes");
+  ASSERT_TRUE(printers.Listening() && mirror.Listening());
+  const struct {
+    const char* name;
+    const char* mac;
+  } rows[] = {{"configuration printer", "02:00:00:00:00:01"},
+              {"text printer", "44:A8:C2:00:00:01"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string log = TempPath("mirrored.jsonl");
+    std::remove(log.c_str());
+    const CliResult set =
+        RunCli(*lab, "set --log " + log + " --mac " + row.mac + " --port 9300", "timeout 30");
+    EXPECT_EQ(1, set.status) << set.err;
+    EXPECT_NE(std::string::npos, set.err.find("the printer answered but kept port 9100"))
+        << set.err;
+    EXPECT_EQ(std::string::npos, set.out.find("Save Completed")) << set.out;
+    EXPECT_NE(std::string::npos, ReadFile(log).find("\"outcome\": \"not stored: kept port 9100\""))
+        << ReadFile(log);
+  }
+}
+
+TEST(HostileNetwork, AMacBehindTwoInterfacesIsWrittenOnlyWhereTheUserSays) {
+  NETVORA_REQUIRE_LAB(lab, LabLayout::kTwoInterfaces);
+  // Two different printers that share a MAC, one on each of the PC's networks.
+  SimProcess first(*lab,
+                   "--printer mac=02:00:00:00:00:01,ip=198.51.100.10 "
+                   "--text-printer mac=44A8C2000001,ip=198.51.100.21");
+  SimProcess second(*lab, lab->ThirdNamespace(),
+                    "--printer mac=02:00:00:00:00:01,ip=192.0.2.10,gateway=192.0.2.1 "
+                    "--text-printer mac=44A8C2000001,ip=192.0.2.21,gateway=192.0.2.1");
+  ASSERT_TRUE(first.Listening() && second.Listening());
+  const std::string log = TempPath("two-networks.jsonl");
+  const struct {
+    const char* name;
+    const char* mac;
+    const char* refused;  // both of its addresses, as the refusal names them
+  } rows[] = {{"configuration printer", "02:00:00:00:00:01",
+               "lan0 (198.51.100.10), lan1 (192.0.2.10); name one with --interface"},
+              {"text printer", "44:A8:C2:00:00:01",
+               "lan0 (198.51.100.21), lan1 (192.0.2.21); name one with --interface"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string change = std::string(" --mac ") + row.mac + " --port 9300";
+    const CliResult refused = RunCli(*lab, "set --log " + log + change, "timeout 30");
+    EXPECT_EQ(2, refused.status) << refused.err;
+    EXPECT_NE(std::string::npos,
+              refused.err.find(std::string(row.mac) +
+                               " answers on more than one interface: " + row.refused))
+        << refused.err;
+    const CliResult chosen =
+        RunCli(*lab, "set --log " + log + " --interface lan1" + change, "timeout 30");
+    EXPECT_EQ(0, chosen.status) << chosen.err;
+  }
+  // Only the printers behind lan1 were written.
+  EXPECT_EQ(std::string::npos, first.Log().find("stored")) << first.Log();
+  for (const char* stored : {"stored 02:00:00:00:00:01 ip=192.0.2.10 mask=255.255.255.0 "
+                             "gateway=192.0.2.1 port=9300",
+                             "stored 44A8C2000001 ip=192.0.2.21 mask=255.255.255.0 "
+                             "gateway=192.0.2.1 port=9300"}) {
+    EXPECT_NE(std::string::npos, second.Log().find(stored)) << second.Log();
+  }
+
+  // A plan that names the MAC is refused the same way.
+  const std::string plan = TempPath("two-networks.csv");
+  std::ofstream(plan) << "mac,port\n02:00:00:00:00:01,9400\n";
+  const CliResult apply = RunCli(*lab, "apply --log " + log + " " + plan, "timeout 30");
+  EXPECT_EQ(2, apply.status) << apply.err;
+  EXPECT_NE(std::string::npos, apply.err.find("line 2: 02:00:00:00:00:01 answers on more than one"))
+      << apply.err;
+  std::remove(plan.c_str());
+  std::remove(log.c_str());
+}

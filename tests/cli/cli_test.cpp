@@ -287,9 +287,11 @@ const SendScope LANS{{NetInterface{"lan0", 4, 0, 0}, NetInterface{"lan1", 7, 0, 
 // the interface it answered on.
 FoundPrinters Found(const std::vector<FoundRecord>& configs,
                     const std::vector<std::pair<std::string, uint32_t>>& texts) {
+  ConfigRows rows;
+  for (const FoundRecord& config : configs) rows.Add(config);
   FoundPrinters found;
-  found.ListConfigPrinters(configs);
-  for (const auto& [reply, interfaceIndex] : texts) found.AddTextReply(reply, interfaceIndex);
+  found.ListConfigPrinters(rows.Take());
+  for (const auto& [reply, interfaceIndex] : texts) found.AddTextReply({reply, interfaceIndex, 0});
   return found;
 }
 

@@ -49,6 +49,8 @@ TEST(FilingIndex, ClearForgetsEveryKey) {
   EXPECT_EQ(0, index.Find(NumberedMac(5)));
 }
 
+constexpr uint8_t MAC[6] = {0x44, 0xA8, 0xC2, 0, 0, 1};
+
 TEST(FilingKey, KindsOfKey) {
   struct Row {
     const char* name;
@@ -59,11 +61,26 @@ TEST(FilingKey, KindsOfKey) {
       {"MAC text, another printer", MacTextKey("44A8C2000001"), MacTextKey("44A8C2000002"), false},
       {"addresses", AddressKey(0x0A6433C6), AddressKey(0x0B6433C6), false},
       {"hardware addresses", NumberedMac(1), NumberedMac(1), true},
+      {"one MAC on two interfaces", MacKey(MAC, 4), MacKey(MAC, 7), false},
+      {"one MAC text on two interfaces", MacTextKey("44A8C2000001", 4),
+       MacTextKey("44a8c2000001", 7), false},
+      {"one MAC text on one interface", MacTextKey("44A8C2000001", 4),
+       MacTextKey("44a8c2000001", 4), true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(row.same, row.a == row.b);
   }
+}
+
+TEST(SipHash24, GivesThePublishedValues) {
+  // The reference vectors of SipHash's authors: key 00 01 .. 0f, messages 00 01 .. (n-1).
+  uint8_t bytes[16];
+  for (uint8_t i = 0; i < 16; ++i) bytes[i] = i;
+  const uint64_t k0 = 0x0706050403020100ull;
+  const uint64_t k1 = 0x0F0E0D0C0B0A0908ull;
+  EXPECT_EQ(0x726FDB47DD0E0E31ull, SipHash24(bytes, 0, k0, k1));
+  EXPECT_EQ(0xA129CA6149BE45E5ull, SipHash24(bytes, 15, k0, k1));
 }
 
 }  // namespace

@@ -12,6 +12,8 @@ namespace {
 
 constexpr uint32_t PRINTER_INTERFACE = 4;
 constexpr uint32_t OTHER_INTERFACE = 7;
+constexpr uint32_t PRINTER_SOURCE = 0x146433C6;   // 198.51.100.20, its search answer's source
+constexpr uint32_t STRANGER_SOURCE = 0x636433C6;  // 198.51.100.99
 
 std::string Info(const char* macDigits, uint16_t port) {
   return BuildTextInfo(TextSettings{macDigits, 0xC6336414, 0xFFFFFF00, 0xC6336401, port, false},
@@ -19,7 +21,9 @@ std::string Info(const char* macDigits, uint16_t port) {
 }
 
 // The printer 44:a8:c2:00:00:01 (its MAC as sent) at 198.51.100.20, port 9100.
-FoundPrinter Printer() { return TextPrinter(Info("44a8c2000001", 9100), PRINTER_INTERFACE); }
+FoundPrinter Printer() {
+  return TextPrinter(Info("44a8c2000001", 9100), PRINTER_INTERFACE, PRINTER_SOURCE);
+}
 
 PrinterValues Wanted(uint16_t port) {
   PrinterValues wanted = Printer().Values();
@@ -27,8 +31,9 @@ PrinterValues Wanted(uint16_t port) {
   return wanted;
 }
 
-TextReply Heard(const std::string& message, uint32_t interfaceIndex) {
-  return {message, interfaceIndex, 0};
+TextReply Heard(const std::string& message, uint32_t interfaceIndex,
+                uint32_t source = PRINTER_SOURCE) {
+  return {message, interfaceIndex, source};
 }
 
 }  // namespace
@@ -74,6 +79,12 @@ TEST(TextSettingsWrite, OnlyThePrintersOwnAnswersDecide) {
        {Heard(ack, PRINTER_INTERFACE), Heard(Info("44A8C2000001", 9300), OTHER_INTERFACE),
         Heard(Info("44A8C2000002", 9300), PRINTER_INTERFACE)},
        {Step::kAcknowledged, Step::kIgnored, Step::kIgnored},
+       OutcomeKind::kKept,
+       ""},
+      {"a read-back from another host on the printer's network",
+       {Heard(ack, PRINTER_INTERFACE),
+        Heard(Info("44A8C2000001", 9300), PRINTER_INTERFACE, STRANGER_SOURCE)},
+       {Step::kAcknowledged, Step::kIgnored},
        OutcomeKind::kKept,
        ""},
       {"information before the acknowledgement",

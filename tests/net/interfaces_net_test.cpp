@@ -82,7 +82,10 @@ TEST(ExchangesAlongRoutes, FindAndWriteThePrintersBehindEveryInterface) {
   ASSERT_EQ(1, SearchPrintersAlong(SEARCH_MODE_BROADCAST, BroadcastOutOfEach(interfaces), &found,
                                    &error));
   EXPECT_EQ(0, error);
-  ASSERT_EQ(3u, found.size());
+  // ...:0A is filed once per interface it answers on, first where it answered first.
+  ASSERT_EQ(4u, found.size());
+  EXPECT_EQ(0x0A, found[3].info.mac[5]);
+  EXPECT_EQ(interfaces[1].index, found[3].interfaceIndex);
   const struct {
     uint8_t macLast;
     const NetInterface& via;
