@@ -1,5 +1,8 @@
 #include "cli/write_report.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "common/ipv4_text.h"
 #include "common/socket_port.h"
 #include "protocol/settings_edit.h"
@@ -63,14 +66,19 @@ std::string LoggedOutcome(const Outcome& outcome) {
 
 std::string SeveralInterfacesRefusal(const FoundPrinter& printer, const SendScope& scope) {
   if (printer.elsewhere.empty()) return "";
-  const auto where = [&scope](uint32_t index, uint32_t address) {
-    const std::string name = scope.InterfaceName(index);
-    return (name.empty() ? "an interface not listed" : name) + " (" + FormatIpv4(address) + ")";
-  };
-  std::string text = printer.MacText() + " answers on more than one interface: " +
-                     where(printer.interfaceIndex, printer.Values().ip);
+  // Named in the order of the interfaces' names, whichever answered first.
+  std::vector<std::pair<std::string, uint32_t>> places = {
+      {scope.InterfaceName(printer.interfaceIndex), printer.Values().ip}};
   for (const Sighting& seen : printer.elsewhere)
-    text += ", " + where(seen.interfaceIndex, seen.address);
+    places.emplace_back(scope.InterfaceName(seen.interfaceIndex), seen.address);
+  std::sort(places.begin(), places.end());
+  std::string text = printer.MacText() + " answers on more than one interface:";
+  const char* separator = " ";
+  for (const auto& [name, address] : places) {
+    text += separator + (name.empty() ? std::string("an interface not listed") : name) + " (" +
+            FormatIpv4(address) + ")";
+    separator = ", ";
+  }
   return text + "; name one with --interface";
 }
 

@@ -355,9 +355,10 @@ void WindowSearchTest::lateRepliesAddRowsAndShowRowZero() {
   window.ClickRow(2);
   QCOMPARE(window.Address("1023_ip"), QStringLiteral("198.51.100.29"));
 
-  // A longer datagram counts by its first 128 bytes; one with a NUL inside its first 128
-  // bytes holds no whole message and is dropped.
-  const std::string longer = InfoReply("44A8C200000A", "198.51.100.30") + std::string(72, 'x');
+  // A message followed by NUL bytes counts; a text that runs on past its 128 characters, or
+  // one with a NUL inside them that holds no whole message, is dropped.
+  const std::string longer = InfoReply("44A8C200000A", "198.51.100.32") + std::string(72, 'x');
+  const std::string padded = InfoReply("44A8C200000C", "198.51.100.30") + std::string(72, '\0');
   std::string holed = InfoReply("44A8C200000B", "198.51.100.31");
   holed[100] = '\0';
   char digits[9];
@@ -367,8 +368,9 @@ void WindowSearchTest::lateRepliesAddRowsAndShowRowZero() {
   holed.replace(0, 8, digits);
   QVERIFY(IsValidTextReply(reinterpret_cast<const uint8_t*>(holed.data()), holed.size()));
   QVERIFY(SendFromPrinter(peer->Lab(), holed));
-  QVERIFY(SendFromPrinter(peer->Lab(), longer));  // read after the holed one
-  QTRY_COMPARE(window.Rows().last(), QStringLiteral("44:A8:C2:00:00:0A"));
+  QVERIFY(SendFromPrinter(peer->Lab(), longer));
+  QVERIFY(SendFromPrinter(peer->Lab(), padded));  // read after the others
+  QTRY_COMPARE(window.Rows().last(), QStringLiteral("44:A8:C2:00:00:0C"));
   QCOMPARE(window.Results()->count(), 4);
   window.ClickRow(3);
   QCOMPARE(window.Address("1023_ip"), QStringLiteral("198.51.100.30"));

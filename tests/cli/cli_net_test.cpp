@@ -268,8 +268,8 @@ TEST(NetvoraCli, SearchListsBothFamiliesAndSetsATextPrinter) {
   ASSERT_NE(std::string::npos, config) << search.out;
   ASSERT_NE(std::string::npos, text) << search.out;
   EXPECT_LT(config, text);
-  // A printer answering twice is listed once; replies with bad check digits or too short
-  // are not listed at all.
+  // A printer answering twice is listed once; replies with bad check digits, too short or
+  // longer than a message are not listed at all.
   size_t listed = 0;
   for (size_t at = search.out.find("44:A8:C2:00:00:02"); at != std::string::npos;
        at = search.out.find("44:A8:C2:00:00:02", at + 1)) {
@@ -279,8 +279,7 @@ TEST(NetvoraCli, SearchListsBothFamiliesAndSetsATextPrinter) {
   EXPECT_NE(std::string::npos, search.out.find("\"firmware\": null"));
   EXPECT_EQ(std::string::npos, search.out.find("44:A8:C2:00:00:03"));
   EXPECT_EQ(std::string::npos, search.out.find("44:A8:C2:00:00:04"));
-  // A reply longer than a datagram of the local network counts by its first 128 bytes.
-  EXPECT_NE(std::string::npos, search.out.find("44:A8:C2:00:00:05")) << search.out;
+  EXPECT_EQ(std::string::npos, search.out.find("44:A8:C2:00:00:05")) << search.out;
 
   // The MAC in Windows' form (getmac) here, in the usual one below.
   const CliResult byMac = RunCli(*lab, "search --mac 44-A8-C2-00-00-01");

@@ -214,7 +214,9 @@ TEST(AcceptTextReply, DropsRepliesWhoseAddressOrPortIsNotHexadecimal) {
       {"gateway with a sign", Resealed(FIXED_REPLY, TXT_POS_GATEWAY, "-0A80101"), 0},
       {"port -1zz", Resealed(FIXED_REPLY, TXT_POS_PORT, "-1zz"), 0},
       {"NUL in the first 128 bytes", Resealed(FIXED_REPLY, 100, std::string(1, '\0')), 0},
-      {"NUL after the first 128 bytes", FIXED_REPLY + "tail" + std::string(1, '\0') + "rest", 132},
+      {"NUL after the first 128 bytes", FIXED_REPLY + std::string(1, '\0') + "rest", 128},
+      // A text longer than a message: nobody keeps what a sender runs on with.
+      {"text after the first 128 bytes", FIXED_REPLY + "tail" + std::string(1, '\0'), 0},
       {"bad check digits", FIXED_REPLY.substr(0, 127) + "x", 0},
       {"127 bytes", FIXED_REPLY.substr(0, 127), 0},
       // An acknowledgement carries no address: its filler there is not checked.
