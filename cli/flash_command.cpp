@@ -42,6 +42,9 @@ std::string StepLine(DownloadStep step, long value) {
       return value != 0 ? "ready reply: ready" : "ready reply: missing or not ready; body not sent";
     case DownloadStep::kBodySent:
       return value >= 0 ? "body sent: " + std::to_string(value) + " bytes" : "body not sent";
+    case DownloadStep::kEarlyReply:
+      return "early reply: status " + std::to_string(value) +
+             " before the printer had the whole file; not its final reply";
     case DownloadStep::kFinalReply:
       return "final reply: status " + std::to_string(value);
   }

@@ -213,7 +213,7 @@ bool SetResetOnClose(SocketHandle socket) {
 
 bool PrepareSendHandOver(SocketHandle /*socket*/) { return true; }
 
-IoResult WaitSendHandedOver(SocketHandle socket, uint32_t stallTimeoutMs) {
+IoResult WaitSendHandedOver(SocketHandle socket, uint32_t stallTimeoutMs, bool* readWhileQueued) {
   using Clock = std::chrono::steady_clock;
   const IoResult first = QueuedSendBytes(socket);
   if (!first.Ok()) return first;
@@ -224,16 +224,22 @@ IoResult WaitSendHandedOver(SocketHandle socket, uint32_t stallTimeoutMs) {
   int lastQueued = startQueued;
   std::chrono::nanoseconds pause = HAND_OVER_PAUSE_MIN;
   for (int queued = startQueued; queued > 0;) {
-    // No event is asked for: only a failed connection (POLLERR, POLLHUP) ends a pause early.
+    // A failed connection (POLLERR, POLLHUP) ends a pause early; so does the peer's answer,
+    // the first time, when the caller asks about it.
+    const bool watchAnswer = readWhileQueued != nullptr && !*readWhileQueued;
     pollfd entry{};
     entry.fd = socket;
+    entry.events = watchAnswer ? POLLIN : 0;
     const timespec timeout{0, static_cast<long>(pause.count())};
-    const int failed = ppoll(&entry, 1, &timeout, nullptr);
-    if (failed < 0 && errno != EINTR) return IoResult::Failed(errno);
-    if (failed > 0) return IoResult::Failed(FailedConnectionError(socket));
+    const int ready = ppoll(&entry, 1, &timeout, nullptr);
+    if (ready < 0 && errno != EINTR) return IoResult::Failed(errno);
+    if (ready > 0 && (entry.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
+      return IoResult::Failed(FailedConnectionError(socket));
     const IoResult queuedNow = QueuedSendBytes(socket);
     if (!queuedNow.Ok()) return queuedNow;
     queued = static_cast<int>(queuedNow.count);
+    // An answer that came with the acknowledgement of the last bytes is no early one.
+    if (ready > 0 && (entry.revents & POLLIN) != 0 && queued > 0) *readWhileQueued = true;
     const Clock::time_point now = Clock::now();
     if (queued < lastQueued) {
       lastQueued = queued;

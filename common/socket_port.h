@@ -124,8 +124,10 @@ uint16_t LocalPort(SocketHandle socket);
 // Windows a send has returned only then, so it returns at once. Count 1 when the queue is
 // empty, 0 when it has not shrunk for `stallTimeoutMs`; an error when the connection failed
 // (its pending error, EPIPE when it has none) or the queue cannot be read. A signal does not
-// end the wait.
-[[nodiscard]] IoResult WaitSendHandedOver(SocketHandle socket, uint32_t stallTimeoutMs);
+// end the wait. *readWhileQueued (may be null) is set when the peer's bytes came in to be
+// read while sent bytes were still untaken: the peer answered before it had them all.
+[[nodiscard]] IoResult WaitSendHandedOver(SocketHandle socket, uint32_t stallTimeoutMs,
+                                          bool* readWhileQueued = nullptr);
 // connect() to `address` (network order):`port`: count 0, or connect's error.
 [[nodiscard]] IoResult ConnectIpv4(SocketHandle socket, uint32_t address, uint16_t port);
 // Whether a connect error means "in progress" (EINPROGRESS, EWOULDBLOCK / WSAEWOULDBLOCK).

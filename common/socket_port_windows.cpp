@@ -199,7 +199,8 @@ bool PrepareSendHandOver(SocketHandle socket) {
 }
 
 // With the send buffer off, a blocking send has returned only once the network had its bytes.
-IoResult WaitSendHandedOver(SocketHandle /*socket*/, uint32_t /*stallTimeoutMs*/) {
+IoResult WaitSendHandedOver(SocketHandle /*socket*/, uint32_t /*stallTimeoutMs*/,
+                            bool* /*readWhileQueued*/) {
   return IoResult::Done(1);
 }
 

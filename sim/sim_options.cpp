@@ -216,6 +216,7 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions* options,
       {"--download-bad-byte6", &options->downloadFaults.badByte6},
       {"--download-stall-body", &options->downloadFaults.stallBody},
       {"--download-early-ack", &options->downloadFaults.earlyAck},
+      {"--download-early-ack-then-nak", &options->downloadFaults.earlyAckThenNak},
       {"--download-unanswered", &options->downloadFaults.unanswered},
       {"--print-reset", &options->printReset},
   };
@@ -271,6 +272,7 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions* options,
                      {"--download-bad-byte6", OptionKind::kFlag},
                      {"--download-stall-body", OptionKind::kFlag},
                      {"--download-early-ack", OptionKind::kFlag},
+                     {"--download-early-ack-then-nak", OptionKind::kFlag},
                      {"--download-split-replies", OptionKind::kValue},
                      {"--download-nak-joined", OptionKind::kFlag},
                      {"--download-unanswered", OptionKind::kFlag},
@@ -425,6 +427,8 @@ const char* SimUsage() {
          "                              connection (up to 60 s)\n"
          "  --download-early-ack        send ACK right after the ready reply, read nothing\n"
          "                              of the body and reset the connection 0.5 s later\n"
+         "  --download-early-ack-then-nak  send ACK right after the ready reply, then read\n"
+         "                              the whole body and answer NAK\n"
          "  --download-split-replies N  send each reply in pieces of N bytes (1..32)\n"
          "  --download-nak-joined       answer the header with NAK and the final NAK in one\n"
          "                              send\n"

@@ -163,6 +163,11 @@ void DownloadService::TakeBodyAndAnswer(SocketHandle connection, uint32_t checks
     ResetOnClose(connection);  // nothing of the body was read
     return;
   }
+  if (m_faults.earlyAckThenNak) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(REPLY_GAP_MS));
+    const DownloadReply ack = BuildDownloadReply(REPLY_ACK, random);
+    if (!SendReply(connection, ack.data(), ack.size())) return;
+  }
   if (m_faults.nakReady) {
     std::this_thread::sleep_for(std::chrono::milliseconds(REPLY_GAP_MS));
   } else if (record->announcedLength <= FILE_BODY_MAX) {
@@ -174,7 +179,7 @@ void DownloadService::TakeBodyAndAnswer(SocketHandle connection, uint32_t checks
       ResetOnClose(connection);
       return;
     }
-    if (record->receivedLength == image.size() &&
+    if (record->receivedLength == image.size() && !m_faults.earlyAckThenNak &&
         Checksum32(image.data(), image.size()) == checksum) {
       record->finalStatus = REPLY_ACK;
     }

@@ -13,17 +13,18 @@
 #include "tcp/download_header.h"
 
 struct DownloadFaults {
-  bool nakReady = false;      // the ready reply says NAK (and so does the final one)
-  uint32_t finalDelayMs = 0;  // the final reply waits this long after the body
-  int finalLength = 32;       // bytes of the final reply sent (31 or 33 to spoil it)
-  bool badByte6 = false;      // the final reply fails the byte-6 check
-  bool unanswered = false;    // connections are accepted and never answered
-  uint32_t readyDelayMs = 0;  // the ready reply waits this long after the header
-  bool cutBody = false;       // the connection is reset after SIM_CUT_BODY_BYTES of the body
-  bool stallBody = false;     // after the ready reply nothing is read; the connection is held
-  bool earlyAck = false;      // ACK follows the ready reply at once; nothing is read, then reset
-  uint32_t splitReplies = 0;  // replies go out in pieces of this many bytes (0: whole)
-  bool joinReplies = false;   // a NAK ready reply and the final NAK go out in one send
+  bool nakReady = false;         // the ready reply says NAK (and so does the final one)
+  uint32_t finalDelayMs = 0;     // the final reply waits this long after the body
+  int finalLength = 32;          // bytes of the final reply sent (31 or 33 to spoil it)
+  bool badByte6 = false;         // the final reply fails the byte-6 check
+  bool unanswered = false;       // connections are accepted and never answered
+  uint32_t readyDelayMs = 0;     // the ready reply waits this long after the header
+  bool cutBody = false;          // the connection is reset after SIM_CUT_BODY_BYTES of the body
+  bool stallBody = false;        // after the ready reply nothing is read; the connection is held
+  bool earlyAck = false;         // ACK follows the ready reply at once; nothing is read, then reset
+  bool earlyAckThenNak = false;  // ACK follows the ready reply at once; the body is read, then NAK
+  uint32_t splitReplies = 0;     // replies go out in pieces of this many bytes (0: whole)
+  bool joinReplies = false;      // a NAK ready reply and the final NAK go out in one send
 };
 
 constexpr size_t SIM_CUT_BODY_BYTES = 4096;

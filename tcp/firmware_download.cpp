@@ -65,7 +65,7 @@ BodySendResult SendFileBody(CTcpLink* link, const std::string& path) {
   if (tooLarge || file.bad()) return {-1, false, false};
   // The body counts as sent once the printer has taken it, not when it is queued.
   const StreamSendResult sent = link->SendTaken(body.data(), read);
-  return {static_cast<long>(sent.taken), sent.complete, sent.stalled};
+  return {static_cast<long>(sent.taken), sent.complete, sent.stalled, sent.answeredEarly};
 }
 
 DownloadResult RunFirmwareDownload(CTcpLink* link, const std::string& address,
@@ -103,6 +103,13 @@ DownloadResult RunFirmwareDownload(CTcpLink* link, const std::string& address,
     result.bodyComplete = body.complete;
     result.bodyStalled = body.stalled;
     Notify(observer, DownloadStep::kBodySent, result.bodyBytesSent);
+    // An answer before the printer had the whole file is set aside: the final reply is the
+    // one after the body.
+    if (body.answeredEarly && body.complete) {
+      received = WaitForDownloadReply(link, reply.data(), reply.size());
+      result.earlyStatus = IsDownloadReply(reply.data(), received.count, &status) ? status : 0xFF;
+      Notify(observer, DownloadStep::kEarlyReply, result.earlyStatus);
+    }
   }
 
   bool finalReplyValid = false;

@@ -22,7 +22,14 @@ enum class DownloadOutcome {
 };
 
 // The steps as they happen, for a caller that reports progress.
-enum class DownloadStep { kConnected, kHeaderSent, kReadyReply, kBodySent, kFinalReply };
+enum class DownloadStep {
+  kConnected,
+  kHeaderSent,
+  kReadyReply,
+  kBodySent,
+  kEarlyReply,  // a reply before the printer had the whole file, set aside
+  kFinalReply,
+};
 
 struct DownloadResult {
   DownloadOutcome outcome;
@@ -32,10 +39,14 @@ struct DownloadResult {
   uint8_t finalStatus;   // byte 11 of a whole final reply, else 0
   bool bodyComplete;     // the printer took the whole file
   bool bodyStalled;      // the printer stopped taking the body for 10 s (then no final wait)
+  // A reply that came before the printer had the whole file: not its final reply, which
+  // is the one after it (0: none came early; else its status byte, 0xFF when malformed).
+  uint8_t earlyStatus = 0;
 };
 
 // `value`: the connect result, the header's byte count (-1 when its send failed), 1/0 for a
-// valid ready reply, the body's byte count taken by the printer (-1 none), the final status.
+// valid ready reply, the body's byte count taken by the printer (-1 none), the early reply's
+// status (0xFF when malformed), the final status.
 using DownloadObserver = std::function<void(DownloadStep step, long value)>;
 
 // Downloads `image` (as loaded when the file was chosen; it fills the header) to the
@@ -53,8 +64,9 @@ using DownloadObserver = std::function<void(DownloadStep step, long value)>;
 // than FILE_BODY_MAX bytes.
 struct BodySendResult {
   long taken;
-  bool complete;  // every byte of the file was taken
-  bool stalled;   // the printer stopped taking it; the connection is still open
+  bool complete;               // every byte of the file was taken
+  bool stalled;                // the printer stopped taking it; the connection is still open
+  bool answeredEarly = false;  // the printer answered before it had the whole file
 };
 [[nodiscard]] BodySendResult SendFileBody(CTcpLink* link, const std::string& path);
 

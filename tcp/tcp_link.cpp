@@ -67,6 +67,7 @@ StreamSendResult CTcpLink::SendTaken(const uint8_t* data, size_t length) {
   uint32_t lastProgress = MillisecondClock();
   bool failed = false;
   while (sent < length && !failed) {
+    if (!result.answeredEarly) result.answeredEarly = WaitReadable(m_socket, 0).count == 1;
     const IoResult sending = SendStream(m_socket, data + sent, length - sent);
     if (sending.count > 0) {
       sent += static_cast<size_t>(sending.count);
@@ -82,7 +83,8 @@ StreamSendResult CTcpLink::SendTaken(const uint8_t* data, size_t length) {
   }
   if (!SetNonBlocking(m_socket, false)) failed = true;
   if (!failed && !result.stalled) {
-    const IoResult handedOver = ::WaitSendHandedOver(m_socket, TCP_HAND_OVER_STALL_MS);
+    const IoResult handedOver =
+        ::WaitSendHandedOver(m_socket, TCP_HAND_OVER_STALL_MS, &result.answeredEarly);
     result.complete = handedOver.Ok() && handedOver.count == 1;
     result.stalled = handedOver.Ok() && handedOver.count == 0;
   }

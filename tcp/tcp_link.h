@@ -28,6 +28,7 @@ struct StreamSendResult {
   size_t taken;   // bytes the printer has taken
   bool complete;  // it took every byte
   bool stalled;   // it took nothing for TCP_HAND_OVER_STALL_MS; the connection stays open
+  bool answeredEarly = false;  // the printer's bytes came in before it had taken every byte
 };
 
 class CTcpLink {
@@ -46,7 +47,8 @@ class CTcpLink {
   [[nodiscard]] IoResult SendBytes(const uint8_t* data, size_t length);
   // Sends the block and waits until the printer has taken it, giving up when it takes
   // nothing for TCP_HAND_OVER_STALL_MS (a printer that stops reading cannot hold the send).
-  // Neither complete nor stalled: the connection failed.
+  // Neither complete nor stalled: the connection failed. Notes whether the printer sent
+  // anything (an answer) before it had taken the whole block; what it sent stays unread.
   [[nodiscard]] StreamSendResult SendTaken(const uint8_t* data, size_t length);
   // One receive (ReceiveStream): the count, 0 when the peer closed its side, or the error
   // (a time-out included: IsTransientReceiveError).

@@ -334,6 +334,8 @@ TEST(NetvoraCli, FlashReportsEachStepAndTheOutcome) {
        "the printer stopped taking the firmware file after "},
       {"ACK before the body was taken", "--download-early-ack", 1, "ready reply: ready",
        "Fail Program Download!"},
+      {"ACK before the whole body, then NAK", "--download-early-ack-then-nak", 1,
+       "early reply: status 6 before the printer had the whole file", "Fail Program Download!"},
       {"replies a byte at a time", "--download-split-replies 1", 0,
        "Firmware downloading is completed.", ""},
       {"NAK replies in one read", "--download-nak-joined", 1, "final reply: status 21",
