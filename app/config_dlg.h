@@ -146,6 +146,9 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   void SaveConfigRow(size_t row, const PrinterValues& wanted);
   // The settings the information group shows, as the user typed them.
   PrinterValues TypedValues() const;
+  // Before a write that gives `printer` a new `address`: true when no other host holds it on
+  // the printer's network, or the user answers Yes to writing it all the same (default No).
+  bool ConfirmNewAddress(const FoundPrinter& printer, uint32_t address);
   // The engine's write into a configuration printer, run as RunBlocking runs it.
   Outcome WriteConfigRow(const FoundPrinter& printer, const SettingsRequest& request);
   // A reply that belongs to the text save that waits: true when it was one (the next step

@@ -21,3 +21,11 @@ void ShowMessageBox(QWidget* parent, const QString& text, QMessageBox::Icon icon
 
 // Replaces the message box by `handler` (for tests); an empty handler restores it.
 void SetMessageBoxHandler(std::function<void(const MessageRequest&)> handler);
+
+// Asks a question with Yes and No, No the default (Enter and Escape answer No): true for Yes.
+// Like a message, it never opens on top of another box, and then answers No.
+[[nodiscard]] bool AskYesNo(QWidget* parent, const QString& text, const QString& caption);
+
+// Replaces the question by `handler` (for tests), which answers it; an empty handler
+// restores it.
+void SetQuestionHandler(std::function<bool(const MessageRequest&)> handler);

@@ -16,6 +16,9 @@
 #include "app/texts.h"
 #include "common/byte_reader.h"
 #include "common/clock.h"
+#include "common/ipv4_text.h"
+#include "common/mac_text.h"
+#include "engine/address_probe.h"
 #include "protocol/settings_edit.h"
 #include "protocol/settings_write.h"
 
@@ -34,11 +37,24 @@ void CConfigDlg::SaveSettings() {
     ShowWriteOutcome(*refused, printer.family);
     return;
   }
+  if (!ConfirmNewAddress(printer, wanted.ip)) return;
   if (printer.IsText()) {
     SaveTextRow(static_cast<size_t>(row), wanted);
   } else {
     SaveConfigRow(static_cast<size_t>(row), wanted);
   }
+}
+
+bool CConfigDlg::ConfirmNewAddress(const FoundPrinter& printer, uint32_t address) {
+  const FoundPrinter target = printer;  // the worker works on a copy
+  AddressHolder holder;
+  RunBlocking([&] { holder = FindAddressHolder(m_scope, target, address); });
+  if (!holder.held) return true;
+  return AskYesNo(this,
+                  TextFor(TEXT_ADDRESS_IN_USE, m_nCodePage)
+                      .arg(QString::fromStdString(FormatIpv4(address)),
+                           QString::fromStdString(FormatMac(holder.mac.data()))),
+                  TextFor(TEXT_ADDRESS_IN_USE_CAPTION, m_nCodePage));
 }
 
 PrinterValues CConfigDlg::TypedValues() const {

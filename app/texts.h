@@ -139,6 +139,11 @@ constexpr CoreText TEXT_WRONG_GATEWAY{
     "printer's subnet.",
     "게이트웨이 주소가 잘못되었습니다: 게이트웨이는 0.0.0.0(없음)이거나 프린터와 같은 서브넷의 "
     "다른 주소여야 합니다."};
+// "%1" is the address, "%2" the hardware address of the host that holds it.
+constexpr CoreText TEXT_ADDRESS_IN_USE{
+    "%1 is in use by %2. Give the printer this address all the same?",
+    "%1 주소는 %2 장치가 사용하고 있습니다. 그래도 프린터에 이 주소를 지정하시겠습니까?"};
+constexpr CoreText TEXT_ADDRESS_IN_USE_CAPTION{"Address in use", "사용 중인 주소"};
 constexpr CoreText TEXT_SAVE_REFUSED_STATUS{"The printer refused the settings (%1).",
                                             "프린터가 설정을 거부했습니다 (%1)."};
 constexpr CoreText TEXT_UNUSABLE_PRINTER_ADDRESS{

@@ -19,13 +19,14 @@
 #include "common/mac_text.h"
 #include "common/option_parser.h"
 #include "common/process_text.h"
+#include "engine/address_probe.h"
 #include "engine/settings_write.h"
 
 namespace {
 
 constexpr const char* APPLY_HELP =
-    "Usage: netvora-cli apply [--dry-run] [--json] [--interface NAME]... [--log FILE]\n"
-    "                         PLAN.csv\n"
+    "Usage: netvora-cli apply [--dry-run] [--json] [--interface NAME]... [--force]\n"
+    "                         [--log FILE] PLAN.csv\n"
     "Sets up the printers that a plan names. PLAN.csv is CSV with a header row naming\n"
     "any of the columns mac, ip, mask, gateway, port, dhcp, password (mac required) and\n"
     "one row per printer; an empty cell keeps the printer's value. Every row is checked,\n"
@@ -34,7 +35,9 @@ constexpr const char* APPLY_HELP =
     "searched again and every planned value is verified.\n"
     "  --dry-run          show each field that would change (old -> new); write nothing\n"
     "  --json             one JSON object per row instead of a line\n"
-    "  --interface NAME   broadcast out of this interface only (repeatable)\n";
+    "  --interface NAME   broadcast out of this interface only (repeatable)\n"
+    "  --force            write new addresses even when another host holds them (each\n"
+    "                     new address is first asked for on its printer's network)\n";
 
 // A plan row with the printer the search found for it (none when not found).
 struct Target {
@@ -152,6 +155,7 @@ int RunApply(const std::vector<std::string>& args, std::ostream& out, std::ostre
                                    {{"--dry-run", OptionKind::kFlag},
                                     {"--json", OptionKind::kFlag},
                                     {"--interface", OptionKind::kRepeatable},
+                                    {"--force", OptionKind::kFlag},
                                     {"--log", OptionKind::kValue}},
                                    &options, &error, 1);
   if (parsed && options.Has("--help")) {
@@ -194,10 +198,24 @@ int RunApply(const std::vector<std::string>& args, std::ostream& out, std::ostre
   for (const PlanRow& row : rows) targets.push_back(Match(row, found));
   std::vector<PlanFinding> findings =
       CheckPlan(PlannedPrinters(targets), KeptPrinters(found, rows));
+  std::vector<AddressWrite> moves;  // the rows that give their printer a new address
+  std::vector<int> moveLines;
   for (const Target& target : targets) {
     if (!target.Changes()) continue;
     const std::string several = SeveralInterfacesRefusal(*target.printer, scope);
     if (!several.empty()) findings.push_back({target.row->line, several});
+    if (target.after.ip != target.before.ip) {
+      moves.push_back({target.printer, target.after.ip});
+      moveLines.push_back(target.row->line);
+    }
+  }
+  if (findings.empty() && !options.Has("--force")) {
+    const std::vector<AddressHolder> holders = FindAddressHolders(scope, moves);
+    for (size_t i = 0; i < holders.size(); ++i) {
+      if (!holders[i].held) continue;
+      findings.push_back({moveLines[i], holders[i].Describe(moves[i].newAddress) +
+                                            " (--force writes it all the same)"});
+    }
   }
   std::stable_sort(findings.begin(), findings.end(),
                    [](const PlanFinding& a, const PlanFinding& b) { return a.line < b.line; });

@@ -9,6 +9,7 @@
 #include "cli/settings_change.h"
 #include "cli/write_report.h"
 #include "common/option_parser.h"
+#include "engine/address_probe.h"
 #include "engine/settings_write.h"
 #include "protocol/texts.h"
 
@@ -17,7 +18,7 @@ namespace {
 constexpr const char* SET_HELP =
     "Usage: netvora-cli set --mac MAC [--ip A] [--mask M] [--gateway G] [--port P]\n"
     "                       [--password TEXT] [--dhcp on|off] [--interface NAME]...\n"
-    "                       [--to ADDRESS]... [--log FILE]\n"
+    "                       [--to ADDRESS]... [--force] [--log FILE]\n"
     "Searches for the printer with that MAC address, changes the settings given and\n"
     "stores them in the printer (either family).\n"
     "  --mac MAC          the printer, as 02:00:00:00:00:01 or 02-00-00-00-00-01\n"
@@ -28,13 +29,18 @@ constexpr const char* SET_HELP =
     "  --dhcp on|off      text-protocol printers: the DHCP switch\n"
     "  --interface NAME   broadcast out of this interface only (repeatable)\n"
     "  --to ADDRESS       reach the printer at this address (or subnet broadcast\n"
-    "                     address) behind a router, without broadcasting (repeatable)\n";
+    "                     address) behind a router, without broadcasting (repeatable)\n"
+    "  --force            write a new address even when another host holds it\n";
 // After the options of SET_HELP and CHANGE_LOG_OPTION_HELP.
 constexpr const char* SET_HELP_CHECKS =
     "The printer's answer (for a text-protocol printer, a search after its acknowledgement)\n"
     "must show every value asked for: a printer that answers but keeps another value is a\n"
     "failure. The address must be one a printer can hold (not 0.0.0.0, 127.x.x.x,\n"
-    "multicast, class E, the subnet's network or broadcast address; a contiguous mask).\n";
+    "multicast, class E, the subnet's network or broadcast address; a contiguous mask\n"
+    "leaving two hosts; a gateway that is none or another host of the printer's subnet).\n"
+    "A new address is first asked for on the printer's network (up to 1 s): one that\n"
+    "another host holds is refused unless --force is given. A MAC that answers on more\n"
+    "than one interface is refused unless --interface names one.\n";
 
 bool ReadChange(const ParsedOptions& options, SettingsChange* change, std::string* error) {
   const auto value = [&](const char* name) -> const std::string* {
@@ -117,6 +123,7 @@ int RunSet(const std::vector<std::string>& args, std::ostream& out, std::ostream
                                     {"--password", OptionKind::kValue},
                                     {"--dhcp", OptionKind::kValue},
                                     {"--interface", OptionKind::kRepeatable},
+                                    {"--force", OptionKind::kFlag},
                                     {"--to", OptionKind::kRepeatable},
                                     {"--log", OptionKind::kValue}},
                                    &options, &error);
@@ -162,6 +169,14 @@ int RunSet(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   const PrinterValues wanted = change.AppliedTo(printer.Values());
   if (!CheckWanted(wanted, err)) return EXIT_USAGE;
+  if (!options.Has("--force")) {
+    const AddressHolder holder = FindAddressHolder(scope, printer, wanted.ip);
+    if (holder.held) {
+      err << "netvora-cli set: " << holder.Describe(wanted.ip)
+          << "; nothing was written (--force writes it all the same)\n";
+      return EXIT_USAGE;
+    }
+  }
   return Report(WriteSettings(scope, printer, {wanted, change.password}), printer, wanted, scope,
                 &log, out, err);
 }

@@ -42,6 +42,8 @@ class WindowSaveTest : public QObject {
   void textRowSaveWithoutASocketSendsNothing();
   void aPrintersOwnPortIsShownAndKeptAndNoReplyOpensABox_data();
   void aPrintersOwnPortIsShownAndKeptAndNoReplyOpensABox();
+  void aNewAddressThatAnotherHostHoldsIsAskedAboutFirst_data();
+  void aNewAddressThatAnotherHostHoldsIsAskedAboutFirst();
   void saveRefusesWhatAPrinterCannotHold_data();
   void saveRefusesWhatAPrinterCannotHold();
   void configRowSave_data();
@@ -249,6 +251,45 @@ void WindowSaveTest::aPrintersOwnPortIsShownAndKeptAndNoReplyOpensABox() {
   window.Click("1026_save");
   QCOMPARE(m_events, QStringList{"1024와(과) 50000 사이의 정수를 입력하십시오."});
   QCOMPARE(deepest, 1);
+}
+
+void WindowSaveTest::aNewAddressThatAnotherHostHoldsIsAskedAboutFirst_data() {
+  QTest::addColumn<QString>("locale");
+  QTest::addColumn<bool>("yes");
+  QTest::addColumn<QString>("question");  // its start, before the holder's MAC
+  QTest::newRow("English, No") << "en_US.UTF-8" << false << "198.51.100.77 is in use by ";
+  QTest::newRow("Korean, Yes") << "ko_KR.UTF-8" << true << "198.51.100.77 주소는 ";
+}
+
+void WindowSaveTest::aNewAddressThatAnotherHostHoldsIsAskedAboutFirst() {
+  QFETCH(QString, locale);
+  QFETCH(bool, yes);
+  QFETCH(QString, question);
+  setenv("LANG", locale.toUtf8().constData(), 1);
+  std::vector<MessageRequest> asked;
+  SetQuestionHandler([&](const MessageRequest& request) {
+    asked.push_back(request);
+    return yes;
+  });
+  auto peer = StartPeer({"--printer", "mac=02:00:00:00:00:01,ip=198.51.100.10"});
+  if (!peer) return;
+  // A host on the printers' network holds 198.51.100.77.
+  QCOMPARE(peer->Lab().RunIn(peer->Lab().PrinterNamespace(),
+                             "ip addr add 198.51.100.77/24 dev eth0", nullptr),
+           0);
+  Window window;
+  window.Search();
+  QCOMPARE(window.Rows(), QStringList{"02:00:00:00:00:01"});
+  window.TypeAddress("1023_ip", QStringLiteral("198.51.100.77"));
+  StatusAnswerer answerer;
+  window.Click("1026_save");
+  SetQuestionHandler(nullptr);
+  QCOMPARE(int(asked.size()), 1);
+  QVERIFY2(asked[0].text.startsWith(question), qPrintable(asked[0].text));
+  QCOMPARE(asked[0].icon, QMessageBox::Question);
+  QCOMPARE(peer->Printers()[0].ipAddress == Ipv4("198.51.100.77"), yes);
+  QCOMPARE(int(answerer.Outcomes().size()), yes ? 1 : 0);
+  QVERIFY(m_events.isEmpty());
 }
 
 void WindowSaveTest::saveRefusesWhatAPrinterCannotHold_data() {

@@ -4,6 +4,7 @@
 // `timeout`, so that a wait that never ends fails its row (status 124) instead of hanging.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -147,6 +148,46 @@ TEST(HostileNetwork, AMacBehindTwoInterfacesIsWrittenOnlyWhereTheUserSays) {
   EXPECT_EQ(2, apply.status) << apply.err;
   EXPECT_NE(std::string::npos, apply.err.find("line 2: 02:00:00:00:00:01 answers on more than one"))
       << apply.err;
+  std::remove(plan.c_str());
+  std::remove(log.c_str());
+}
+
+TEST(HostileNetwork, ANewAddressThatAnotherHostHoldsIsRefusedUnlessForced) {
+  NETVORA_REQUIRE_LAB(lab);
+  SimProcess sim(*lab, "--printer mac=02:00:00:00:00:01,ip=198.51.100.10");
+  ASSERT_TRUE(sim.Listening());
+  // A host on the printers' network holds 198.51.100.77: the printers' side of the lab.
+  ASSERT_EQ(0,
+            lab->RunIn(lab->PrinterNamespace(), "ip addr add 198.51.100.77/24 dev eth0", nullptr));
+  std::string holder;
+  ASSERT_EQ(0, lab->RunIn(lab->PrinterNamespace(), "cat /sys/class/net/eth0/address", &holder));
+  for (char& c : holder) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  holder = holder.substr(0, 17);
+  const std::string refusal = "198.51.100.77 is in use by " + holder;
+  const std::string log = TempPath("in-use.jsonl");
+  const std::string plan = TempPath("in-use.csv");
+  std::ofstream(plan) << "mac,ip\n02:00:00:00:00:01,198.51.100.77\n";
+  const struct {
+    const char* name;
+    std::string args;
+  } refused[] = {{"set", "set --mac 02:00:00:00:00:01 --ip 198.51.100.77"},
+                 {"apply", "apply " + plan}};
+  for (const auto& row : refused) {
+    SCOPED_TRACE(row.name);
+    const CliResult run = RunCli(*lab, row.args + " --log " + log, "timeout 30");
+    EXPECT_EQ(2, run.status) << run.err;
+    EXPECT_NE(std::string::npos, run.err.find(refusal)) << run.err;
+  }
+  EXPECT_EQ(std::string::npos, sim.Log().find("stored")) << sim.Log();
+  // An address nobody holds is written after the wait; --force writes a held one.
+  const CliResult free =
+      RunCli(*lab, "set --log " + log + " --mac 02:00:00:00:00:01 --ip 198.51.100.78");
+  EXPECT_EQ(0, free.status) << free.err;
+  const CliResult forced =
+      RunCli(*lab, "set --log " + log + " --force --mac 02:00:00:00:00:01 --ip 198.51.100.77");
+  EXPECT_EQ(0, forced.status) << forced.err;
+  EXPECT_NE(std::string::npos, sim.Log().find("stored 02:00:00:00:00:01 ip=198.51.100.77"))
+      << sim.Log();
   std::remove(plan.c_str());
   std::remove(log.c_str());
 }
