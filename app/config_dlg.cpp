@@ -173,6 +173,8 @@ void CConfigDlg::CreateControls() {
 
   m_btnSearch = PlaceButton(this, du, "1003_search", TEXT_SEARCH, 223, 16, 92, 22);
   m_listResults = Place<QListWidget>(this, du, "1017_results", 8, 90, 77, 94);
+  // Every row is one line of a MAC address: laid out alike, tens of thousands stay quick.
+  m_listResults->setUniformItemSizes(true);
   m_ipAddress = Place<CIpAddressField>(this, du, "1023_ip", 96, 84, 100, 11);
   m_ipMask = Place<CIpAddressField>(this, du, "1024_mask", 96, 109, 100, 11);
   m_ipGateway = Place<CIpAddressField>(this, du, "1025_gateway", 96, 135, 100, 11);

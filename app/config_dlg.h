@@ -18,6 +18,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -201,8 +202,9 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   void ReportSocketFailure(const char* format, int error);
 
   // State the operations share.
-  FoundPrinters m_printers;  // the printers the result list shows, row for row
-  SendScope m_scope;         // the interfaces of the last Search or Read
+  FoundPrinters m_printers;                     // the printers the result list shows, row for row
+  SendScope m_scope;                            // the interfaces of the last Search or Read
+  std::map<uint32_t, QString> m_interfaceTips;  // each interface's row tooltip, by index
   std::unique_ptr<CBroadcastSocket> m_pSocket;
   std::optional<TextSettingsWrite> m_pendingSave;  // a text save that waits for its printer
   std::vector<uint8_t> m_fileImage;  // the accepted firmware file as read; its size is its length

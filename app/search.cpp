@@ -83,18 +83,22 @@ void CConfigDlg::ListScope() {
   int error = 0;
   // A system that cannot list its interfaces is searched with one plain broadcast.
   (void)ScopeOfEveryInterface(&m_scope, &error);
+  m_interfaceTips.clear();
+  for (const NetInterface& via : m_scope.all) {
+    m_interfaceTips[via.index] =
+        TextFor(TEXT_ROW_INTERFACE, m_nCodePage)
+            .arg(QString::fromStdString(via.name), QString::fromStdString(FormatIpv4(via.address)));
+  }
 }
 
 void CConfigDlg::InsertResultRow(size_t row) {
   const FoundPrinter& printer = m_printers.Row(row);
   const QSignalBlocker blocker(m_listResults);
   auto* item = new QListWidgetItem(QString::fromStdString(printer.MacText()));
-  if (const NetInterface* via = m_scope.Find(printer.interfaceIndex)) {
-    const QString where = TextFor(TEXT_ROW_INTERFACE, m_nCodePage)
-                              .arg(QString::fromStdString(via->name),
-                                   QString::fromStdString(FormatIpv4(via->address)));
-    item->setToolTip(where);
-    item->setData(Qt::AccessibleDescriptionRole, where);
+  const auto tip = m_interfaceTips.find(printer.interfaceIndex);
+  if (tip != m_interfaceTips.end()) {
+    item->setToolTip(tip->second);
+    item->setData(Qt::AccessibleDescriptionRole, tip->second);
   }
   m_listResults->insertItem(static_cast<int>(row), item);
 }

@@ -1,5 +1,11 @@
 #include "app/text_socket.h"
 
+namespace {
+
+constexpr int RECEIVE_BATCH = 64;  // datagrams read in one notification at most
+
+}  // namespace
+
 CBroadcastSocket::CBroadcastSocket(CTextSocketOwner* owner) : m_pOwner(owner) {}
 
 CBroadcastSocket::~CBroadcastSocket() { Close(); }
@@ -41,7 +47,9 @@ void CBroadcastSocket::OnReceive() {
   const bool held = m_pOwner->HoldsTextReplies();
   m_pReadable->setEnabled(!held);
   if (held) return;
-  for (;;) {
+  // A batch at a time: the window paints between batches however fast datagrams come, and
+  // the notifier fires again for those that wait.
+  for (int read = 0; read < RECEIVE_BATCH; ++read) {
     TextReply reply;
     const TextReceived received = m_channel.Receive(0, &reply);
     if (received == TextReceived::kNothing || received == TextReceived::kFailed) return;

@@ -7,6 +7,11 @@
 // process's peak memory. Five runs as the machine is, then five with the bench keeping
 // one core busy. Prints each run and the medians.
 //   netvora-cli-search-bench [RUNS]   (default 5)
+// With `flood N`, a hostile host instead answers one search with N made-up printers of each
+// family, each a MAC of its own, over 10 s (printer-sim --flood): the printers listed, the
+// search's time from start to end (the goal: within its 10 s ceiling and the output) and its
+// peak memory (the goal: under 256 MB).
+//   netvora-cli-search-bench flood [N]   (default 1,000,000)
 #include <arpa/inet.h>
 #include <linux/if_packet.h>
 #include <net/ethernet.h>
@@ -240,14 +245,35 @@ void PrintMedians(const char* load, int runs, const Series& series) {
 
 }  // namespace
 
+// The flood: one search against printer-sim --flood `count`.
+int MeasureFlood(const NetnsLab& lab, long count) {
+  const SimProcess sim(lab, "--silent --flood " + std::to_string(count));
+  if (!sim.Listening() || !lab.EnterClient()) {
+    std::fprintf(stderr, "netvora-cli-search-bench: the lab's simulator did not start\n");
+    return 2;
+  }
+  const Clock::time_point start = Clock::now();
+  const SearchRun search = RunSearch();
+  const double seconds = Milliseconds(Clock::now() - start) / 1000;
+  std::printf(
+      "flood of %ld printers of each family: exit %d; listed %d configuration and %d text "
+      "printers; search %.1f s (goal: within its 10 s ceiling and the output); peak memory "
+      "%.1f MB (goal: under 256 MB)\nstderr: %s",
+      count, search.status, search.configs, search.texts, seconds,
+      static_cast<double>(search.peakKb) / 1024, search.err.c_str());
+  return search.status == 0 ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   std::string why;
   const auto lab = NetnsLab::Create(&why);
   if (!lab) {
     std::fprintf(stderr, "netvora-cli-search-bench: %s\n", why.c_str());
     return 2;
   }
+  if (argc > 1 && std::string(argv[1]) == "flood")
+    return MeasureFlood(*lab, argc > 2 ? std::max(1L, std::atol(argv[2])) : 1000000L);
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const std::string count = std::to_string(PRINTERS);
   const SimProcess sim(*lab, "--printers " + count + " --text-printers " + count);
   AnswerWatch watch;

@@ -7,6 +7,13 @@
 // 20 ms, and the longest time between two paints of the window from the click to the
 // settled list is reported. The exchange itself waits for 2 s after the last new printer,
 // the floor of every search. Prints one line per run, then the medians.
+// With `flood N [SIZE]`, a hostile host instead answers one search with N made-up printers
+// of each family over 10 s (printer-sim --flood), its text replies SIZE bytes long (128
+// default; 65,507 runs on past the message): the rows listed, the longest time without a
+// paint over the 12 s from the click, and the process's peak memory (the goal: under 300 MB
+// and painting).
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -31,6 +38,7 @@ constexpr int DEFAULT_CONFIG_PRINTERS = 1000;
 constexpr int DEFAULT_TEXT_PRINTERS = 4;
 constexpr int WAIT_LIMIT_MS = 30000;
 constexpr int REPAINT_ASK_MS = 20;
+constexpr int FLOOD_WATCH_MS = 12000;  // the flood's 10 s and the search's quiet after it
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -73,8 +81,45 @@ class PaintGaps : public QObject {
 
 }  // namespace
 
+// The flood: one search against printer-sim --flood `count` --flood-size `size`.
+int MeasureFlood(const std::string& count, const std::string& size) {
+  std::string why;
+  bool noLab = false;
+  const auto peer = SimPeer::Launch(
+      {"--silent", "--text-printer", "mac=44A8C2000001", "--flood", count, "--flood-size", size},
+      &why, &noLab);
+  if (!peer) {
+    std::fprintf(stderr, "window-search-probe: %s\n", why.c_str());
+    return 2;
+  }
+  CConfigDlg dialog;
+  dialog.show();
+  if (!QTest::qWaitForWindowExposed(&dialog)) return 1;
+  PaintGaps gaps;
+  dialog.installEventFilter(&gaps);
+  QTimer repaint;
+  QObject::connect(&repaint, &QTimer::timeout, &dialog, [&] { dialog.update(); });
+  repaint.start(REPAINT_ASK_MS);
+  QElapsedTimer clock;
+  clock.start();
+  gaps.Start();
+  dialog.findChild<QPushButton*>(QStringLiteral("1003_search"))->click();
+  QTest::qWait(FLOOD_WATCH_MS - static_cast<int>(clock.elapsed()));
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf(
+      "flood of %s printers of each family, text replies of %s bytes: %d rows listed; longest "
+      "time without a paint %.0f ms over %d ms; peak memory %.1f MB (goal: under 300 MB)\n",
+      count.c_str(), size.c_str(),
+      dialog.findChild<QListWidget*>(QStringLiteral("1017_results"))->count(), gaps.LongestMs(),
+      FLOOD_WATCH_MS, static_cast<double>(usage.ru_maxrss) / 1024);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  if (argc > 1 && std::string(argv[1]) == "flood")
+    return MeasureFlood(argc > 2 ? argv[2] : "1000000", argc > 3 ? argv[3] : "128");
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const int configPrinters = argc > 2 ? std::max(1, std::atoi(argv[2])) : DEFAULT_CONFIG_PRINTERS;
   const int textPrinters = argc > 3 ? std::max(0, std::atoi(argv[3])) : DEFAULT_TEXT_PRINTERS;

@@ -66,6 +66,22 @@ ConfigService::ConfigService(std::vector<SimPrinter> printers, ConfigServiceFaul
                              std::function<void(const PrinterInfo&)> onStored)
     : m_printers(std::move(printers)), m_faults(faults), m_onStored(std::move(onStored)) {
   PrebuildSearchAnswers();
+  // A flood's printers: one record, a MAC of its own each (02:F1 and the number).
+  m_periodic.SetFloodAnswer([](uint32_t n) {
+    SimPrinterSettings settings{};
+    const uint8_t mac[MAC_SIZE] = {0x02,
+                                   0xF1,
+                                   static_cast<uint8_t>(n >> 24),
+                                   static_cast<uint8_t>(n >> 16),
+                                   static_cast<uint8_t>(n >> 8),
+                                   static_cast<uint8_t>(n)};
+    std::memcpy(settings.mac, mac, MAC_SIZE);
+    settings.ipAddress = 0x0A6433C6;  // 198.51.100.10
+    settings.subnetMask = 0x00FFFFFF;
+    settings.port = 9100;
+    settings.modelCode = MODEL_BLOCK38;
+    return BuildConfigReply(MakeSimPrinter(settings).record, OP_SEARCH, FLAG_REPLY, 0, SimFaults{});
+  });
 }
 
 void ConfigService::PrebuildSearchAnswers() {

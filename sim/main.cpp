@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
       std::move(options.textPrinters), options.textFaults,
       [](const SimTextPrinter& stored) { PrintLine("stored " + DescribeTextPrinter(stored)); });
   text.SetPeriodicFaults(options.periodicFaults);
-  if (!text.Printers().empty() || options.textFaults.mirrorWrites) {
+  if (!text.Printers().empty() || options.textFaults.mirrorWrites ||
+      options.periodicFaults.floodCount != 0) {
     const SocketHandle textSocket = OpenTextSocket(&socketError);
     if (textSocket == INVALID_SOCKET_HANDLE)
       return Fail("bind UDP port 27700", SocketErrorText(socketError));

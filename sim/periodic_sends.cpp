@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr uint32_t FLOOD_STEP = 2000;  // flood answers sent at once at most
+
 // Milliseconds from `now` until `due` on the wrapping clock (0 when it has passed).
 uint32_t Until(uint32_t due, uint32_t now) {
   const int32_t left = static_cast<int32_t>(due - now);
@@ -28,6 +30,8 @@ void PeriodicSends::Restart(std::vector<std::vector<uint8_t>> answers, uint32_t 
   m_bActive = true;
   m_nextRepeat = now + m_faults.repeatMs;
   m_nextJunk = now + m_faults.junkMs;
+  m_floodStart = now;
+  m_floodSent = 0;
 }
 
 uint32_t PeriodicSends::MsUntilDue(uint32_t now, uint32_t limit) const {
@@ -35,6 +39,7 @@ uint32_t PeriodicSends::MsUntilDue(uint32_t now, uint32_t limit) const {
   if (!m_bActive) return wait;
   if (m_faults.repeatMs != 0 && !m_answers.empty()) wait = std::min(wait, Until(m_nextRepeat, now));
   if (m_faults.junkMs != 0) wait = std::min(wait, Until(m_nextJunk, now));
+  if (Flooding()) wait = std::min(wait, 1u);
   return wait;
 }
 
@@ -47,5 +52,14 @@ void PeriodicSends::SendDue(SocketHandle socket, uint32_t now) {
   if (m_faults.junkMs != 0 && Until(m_nextJunk, now) == 0) {
     Send(socket, {'x'}, m_address, m_port);
     m_nextJunk = now + m_faults.junkMs;
+  }
+  if (Flooding()) {
+    // The answers due by now, in steps, so that requests are still served between them.
+    const uint64_t elapsed = std::min<uint64_t>(now - m_floodStart, FLOOD_SPAN_MS);
+    const uint64_t due =
+        std::min<uint64_t>(m_faults.floodCount, elapsed * m_faults.floodCount / FLOOD_SPAN_MS + 1);
+    for (uint32_t sent = 0; m_floodSent < due && sent < FLOOD_STEP; ++sent) {
+      Send(socket, m_flood(m_floodSent++), m_address, m_port);
+    }
   }
 }

@@ -222,6 +222,7 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions* options,
   };
   uint32_t repeatMs = 0;
   uint32_t junkMs = 0;
+  uint32_t floodSize = TEXT_MESSAGE_SIZE;
   uint32_t finalLength = static_cast<uint32_t>(options->downloadFaults.finalLength);
   uint32_t printPort = options->printPort;
   const struct {
@@ -235,6 +236,8 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions* options,
       {"--text-printers", 0, MAX_GENERATED_PRINTERS, &generatedText, nullptr},
       {"--repeat-answers", 1, 600000, nullptr, &repeatMs},
       {"--junk-every", 1, 600000, nullptr, &junkMs},
+      {"--flood", 1, 100000000, nullptr, &options->periodicFaults.floodCount},
+      {"--flood-size", 128, 65507, nullptr, &floodSize},
       {"--reply-delay", 0, 600000, nullptr, &common.replyDelayMs},
       {"--reply-interval", 0, 600000, &interval, nullptr},
       {"--download-final-delay", 0, 600000, nullptr, &options->downloadFaults.finalDelayMs},
@@ -252,6 +255,8 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions* options,
                      {"--text-printers", OptionKind::kValue},
                      {"--repeat-answers", OptionKind::kValue},
                      {"--junk-every", OptionKind::kValue},
+                     {"--flood", OptionKind::kValue},
+                     {"--flood-size", OptionKind::kValue},
                      {"--reply-delay", OptionKind::kValue},
                      {"--reply-interval", OptionKind::kValue},
                      {"--reply-twice", OptionKind::kFlag},
@@ -296,6 +301,7 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions* options,
   }
   options->periodicFaults.repeatMs = repeatMs;
   options->periodicFaults.junkMs = junkMs;
+  options->textFaults.floodSize = floodSize;
   options->downloadFaults.finalLength = static_cast<int>(finalLength);
   options->printPort = static_cast<uint16_t>(printPort);
   options->download = !parsed.Has("--no-download");
@@ -397,6 +403,11 @@ const char* SimUsage() {
          "                        milliseconds until the next request (both protocols)\n"
          "  --junk-every MS       after each request, send its sender one junk byte every\n"
          "                        MS milliseconds until the next request (both protocols)\n"
+         "  --flood N             after each request, send its sender the answers of N\n"
+         "                        made-up printers (MAC 02:F1:.. and 02F1..), each once,\n"
+         "                        spread over 10 s (both protocols)\n"
+         "  --flood-size BYTES    the size of the flood's text replies (128..65507; more\n"
+         "                        than 128 runs on past the message)\n"
          "\n"
          "Text-protocol printers on UDP port 27700 (none unless given):\n"
          "  --text-printer ITEMS  ITEMS: mac=44A8C2000001 (twelve hex digits, sent as given)\n"

@@ -51,6 +51,15 @@ TextService::TextService(std::vector<SimTextPrinter> printers, TextServiceFaults
                          std::function<void(const SimTextPrinter&)> onStored)
     : m_printers(std::move(printers)), m_faults(faults), m_onStored(std::move(onStored)) {
   PrebuildSearchReplies();
+  // A flood's printers: a MAC of its own each (02F1 and the number), run on to floodSize.
+  m_periodic.SetFloodAnswer([size = m_faults.floodSize](uint32_t n) {
+    char digits[13];
+    std::snprintf(digits, sizeof digits, "02F1%08X", static_cast<unsigned>(n));
+    std::string reply =
+        BuildTextInfo(TextSettings{digits, 0xC6336414, 0xFFFFFF00, 0, 9100, false}, "2.05", n);
+    reply.resize(std::max(size, reply.size()), 'x');
+    return std::vector<uint8_t>(reply.begin(), reply.end());
+  });
 }
 
 void TextService::PrebuildSearchReplies() {

@@ -49,6 +49,9 @@ struct TextServiceFaults {
   // Acknowledges every settings write and answers a search by that MAC with the values
   // written, whichever printer it is meant for: a host that mirrors writes.
   bool mirrorWrites = false;
+  // The size of a flood's replies (PeriodicFaults::floodCount): 128, or more for text that
+  // runs on past the message (up to the largest datagram, 65,507 bytes).
+  size_t floodSize = TEXT_MESSAGE_SIZE;
 };
 
 struct SimTextPrinter {
