@@ -18,8 +18,8 @@
 #include "cli/write_report.h"
 #include "common/mac_text.h"
 #include "common/option_parser.h"
-#include "engine/settings_write.h"
 #include "common/process_text.h"
+#include "engine/settings_write.h"
 
 namespace {
 
