@@ -1,23 +1,38 @@
 // The Search button and the result list: both printer families are asked, out of every
 // interface; configuration rows come first, sorted by MAC, and text rows follow as their
 // replies arrive. The list shows the window's table of found printers row for row; each
-// row's tooltip names the interface its printer answered on. The text-protocol socket opens
-// with every search and hears replies until the next one.
+// row's tooltip names the interface its printer answered on (and the address asked, after a
+// search at an address). The text-protocol socket opens with every search and hears replies
+// until the next one.
 #include "engine/search.h"
 
 #include <QSignalBlocker>
 #include <new>
 
+#include "app/address_search_dlg.h"
 #include "app/config_dlg.h"
 #include "app/message_box.h"
 #include "app/progress_dlg.h"
 #include "app/status_words.h"
 #include "app/texts.h"
+#include "common/byte_reader.h"
 #include "common/clock.h"
 #include "common/ipv4_text.h"
 #include "controls/icon_resources.h"
 
 void CConfigDlg::StartSearch() {
+  ListScope();
+  SearchInScope();
+}
+
+void CConfigDlg::SearchAtAddress() {
+  CAddressSearchDlg ask(this, m_nCodePage);
+  if (ask.exec() != QDialog::Accepted) return;
+  m_scope = DirectedScope({HostToNetwork32(ask.Address())});
+  SearchInScope();
+}
+
+void CConfigDlg::SearchInScope() {
   ResetRows();
   m_btnSearch->setFont(font());
   m_btnSearch->SetIcon(IDI_SEARCH_BUSY, 32, 32);
@@ -25,7 +40,6 @@ void CConfigDlg::StartSearch() {
   repaint();  // the busy icon shows before the blocking work starts
   g_bSearchDone = 0;
   ShowSearchStatus();
-  ListScope();
   BroadcastTextSearch();
   g_dwLastSearchTime = MillisecondClock();
   RunConfigSearch();
@@ -88,10 +102,23 @@ void CConfigDlg::InsertResultRow(size_t row) {
   const FoundPrinter& printer = m_printers.Row(row);
   const QSignalBlocker blocker(m_listResults);
   auto* item = new QListWidgetItem(QString::fromStdString(printer.MacText()));
-  if (const NetInterface* via = m_scope.Find(printer.interfaceIndex)) {
-    const QString where = TextFor(TEXT_ROW_INTERFACE, m_nCodePage)
-                              .arg(QString::fromStdString(via->name),
-                                   QString::fromStdString(FormatIpv4(via->address)));
+  // The way the printer answered: the interface, and the address asked when the search was
+  // directed rather than broadcast.
+  QString asked;
+  for (uint32_t address : m_scope.directed) {
+    asked += (asked.isEmpty() ? "" : ", ") + QString::fromStdString(FormatIpv4(address));
+  }
+  const NetInterface* via = m_scope.Find(printer.interfaceIndex);
+  QString where;
+  if (via != nullptr) {
+    const QString name = QString::fromStdString(via->name);
+    const QString address = QString::fromStdString(FormatIpv4(via->address));
+    where = asked.isEmpty() ? TextFor(TEXT_ROW_INTERFACE, m_nCodePage).arg(name, address)
+                            : TextFor(TEXT_ROW_DIRECTED, m_nCodePage).arg(name, address, asked);
+  } else if (!asked.isEmpty()) {
+    where = TextFor(TEXT_ROW_DIRECTED_ONLY, m_nCodePage).arg(asked);
+  }
+  if (!where.isEmpty()) {
     item->setToolTip(where);
     item->setData(Qt::AccessibleDescriptionRole, where);
   }
