@@ -507,7 +507,7 @@ void CConfigDlg::reject() { OnCancel(); }
 bool CConfigDlg::eventFilter(QObject* watched, QEvent* event) {
   // Enter and Escape do nothing anywhere in the window: not even the default button. The
   // menu key and Shift+F10 open a control's menu (the platform may not make them a context
-  // menu request of its own).
+  // menu request of its own); the result list's requests open its menu.
   auto* widget = qobject_cast<QWidget*>(watched);
   if (widget != nullptr && (widget == this || isAncestorOf(widget))) {
     if (IsEnterOrEscape(event)) return true;
@@ -515,6 +515,7 @@ bool CConfigDlg::eventFilter(QObject* watched, QEvent* event) {
       OpenMenuByKey(widget);
       return true;
     }
+    if (TakeListMenuRequest(watched, event)) return true;
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -180,6 +180,9 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   // that printer as it is now, whatever rows come or go while the menu is open. Does nothing
   // while the menu is open already.
   void OpenListMenu(long row, const QPoint& globalPos);
+  // A context menu request (a right-click, or the platform's for a key) on the result list
+  // opens the list's menu: true when `event` was one.
+  bool TakeListMenuRequest(QObject* watched, QEvent* event);
   // The context menu key (the menu key, Shift+F10) on a control of the window: the list's
   // menu for the selected row on the list, the control's own menu (the window's for a
   // control without one) elsewhere.

@@ -47,15 +47,26 @@ void CConfigDlg::CreateListMenu() {
   m_actCopyIp = addItem("copy_ip_action", TEXT_MENU_COPY_IP, &CConfigDlg::CopyIpAddress);
   m_listMenu->addSeparator();
   m_actSaveList = addItem("save_list_action", TEXT_MENU_SAVE_LIST, &CConfigDlg::SavePrinterList);
+}
 
-  m_listResults->setContextMenuPolicy(Qt::CustomContextMenu);
-  // A right-click (or the platform's own menu request) acts on the row under the pointer;
-  // elsewhere in the list, on the selected row.
-  connect(m_listResults, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    const QListWidgetItem* item = m_listResults->itemAt(at);
-    OpenListMenu(item != nullptr ? m_listResults->row(item) : SelectedRow(),
-                 m_listResults->viewport()->mapToGlobal(at));
-  });
+bool CConfigDlg::TakeListMenuRequest(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::ContextMenu ||
+      (watched != m_listResults && watched != m_listResults->viewport())) {
+    return false;
+  }
+  const auto* request = static_cast<const QContextMenuEvent*>(event);
+  // A request from the keyboard (the platform's own for Shift+F10) is for the selected row,
+  // wherever the platform places it; a right-click is for the row under the pointer, or the
+  // selected row when there is none.
+  if (request->reason() == QContextMenuEvent::Keyboard) {
+    OpenMenuByKey(m_listResults);
+    return true;
+  }
+  const QPoint at =
+      m_listResults->viewport()->mapFrom(static_cast<QWidget*>(watched), request->pos());
+  const QListWidgetItem* item = m_listResults->itemAt(at);
+  OpenListMenu(item != nullptr ? m_listResults->row(item) : SelectedRow(), request->globalPos());
+  return true;
 }
 
 void CConfigDlg::OpenListMenu(long row, const QPoint& globalPos) {

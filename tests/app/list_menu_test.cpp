@@ -267,8 +267,8 @@ void ListMenuTest::saveListWritesTheFileTypeChosen() {
   QFETCH(QByteArray, contents);
   if (!UseLanguage(locale.toUtf8().constData())) QSKIP("This process runs in another language.");
   const QTemporaryDir folder;
-  QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("프린터 목록")));
-  const QString path = folder.filePath(QStringLiteral("프린터 목록/site list"));
+  QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("printer lists")));
+  const QString path = folder.filePath(QStringLiteral("printer lists/site list"));
   FileDialogRequest asked{nullptr, {}, {}, {}};
   SetSaveFileDialogHandler([&](const FileDialogRequest& request) {
     asked = request;

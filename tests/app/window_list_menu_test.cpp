@@ -5,6 +5,7 @@
 // netvora-cli prints for the same printers. Every datagram stays inside the lab.
 #include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -97,9 +98,12 @@ class WindowListMenuTest : public QObject {
   void searchAtAnAddressFindsPrintersBehindARouter();
 
  private:
-  // Opens the list's menu on `row` as the user does: a right-click on the row, or the row
-  // selected and then Shift+F10. Returns the menu once it shows, or nullptr.
-  QMenu* OpenMenu(Window* window, int row, bool byKeyboard);
+  // How the user opens the list's menu on a row: a right-click on the row, or the row
+  // selected and then Shift+F10 (as Qt gets the key, or as a platform turns it into a
+  // context menu request of its own).
+  enum class Opening { kRightClick, kShiftF10, kPlatformKeyRequest };
+  // Opens the list's menu on `row`; returns the menu once it shows, or nullptr.
+  QMenu* OpenMenu(Window* window, int row, Opening how);
   // Saves the list through the menu as the file type `filter` (0 CSV, 1 JSON) into `path`.
   bool SaveList(Window* window, const QString& path, int filter);
 
@@ -125,25 +129,33 @@ void WindowListMenuTest::cleanup() {
   SetSaveFileDialogHandler(nullptr);
 }
 
-QMenu* WindowListMenuTest::OpenMenu(Window* window, int row, bool byKeyboard) {
+QMenu* WindowListMenuTest::OpenMenu(Window* window, int row, Opening how) {
   QListWidget* list = window->Results();
   auto* menu = window->Find<QMenu>("list_menu");
-  if (byKeyboard) {
-    window->ClickRow(row);
-    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
-  } else {
+  if (how == Opening::kRightClick) {
     // Through the window, as the platform delivers a click: the press also asks for the
     // context menu of the widget under it.
     const QPoint at =
         list->viewport()->mapTo(&window->dialog, list->visualItemRect(list->item(row)).center());
     QTest::mouseClick(window->dialog.windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+  } else {
+    window->ClickRow(row);
+    if (how == Opening::kShiftF10) {
+      QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    } else {
+      // Where the platform asks on its own for Shift+F10 (Windows), at a place of its choice:
+      // here over another row.
+      const QPoint at = list->visualItemRect(list->item(row == 0 ? 1 : 0)).center();
+      QContextMenuEvent request(QContextMenuEvent::Keyboard, at, list->mapToGlobal(at));
+      QApplication::sendEvent(list, &request);
+    }
   }
   return QTest::qWaitFor([menu] { return menu->isVisible(); }) ? menu : nullptr;
 }
 
 bool WindowListMenuTest::SaveList(Window* window, const QString& path, int filter) {
   SetSaveFileDialogHandler([=](const FileDialogRequest&) { return SaveFileChoice{path, filter}; });
-  QMenu* menu = OpenMenu(window, 0, true);
+  QMenu* menu = OpenMenu(window, 0, Opening::kShiftF10);
   if (menu == nullptr) return false;
   QTest::keyClick(menu, Qt::Key_S);
   return QFile::exists(path);
@@ -151,20 +163,26 @@ bool WindowListMenuTest::SaveList(Window* window, const QString& path, int filte
 
 void WindowListMenuTest::menuActsOnTheRowItOpensOn_data() {
   QTest::addColumn<int>("row");
-  QTest::addColumn<bool>("byKeyboard");
+  QTest::addColumn<int>("how");
   QTest::addColumn<QString>("mac");
   QTest::addColumn<QString>("ip");
-  QTest::newRow("configuration printer, right-click") << 0 << false << "02:00:00:00:00:01"
-                                                      << "198.51.100.11";
-  QTest::newRow("configuration printer, Shift+F10") << 1 << true << "02:00:00:00:00:02"
-                                                    << "198.51.100.12";
-  QTest::newRow("text printer, right-click") << 2 << false << "44:A8:C2:00:00:01"
-                                             << "198.51.100.21";
+  QTest::newRow("configuration printer, right-click")
+      << 0 << int(Opening::kRightClick) << "02:00:00:00:00:01"
+      << "198.51.100.11";
+  QTest::newRow("configuration printer, Shift+F10")
+      << 1 << int(Opening::kShiftF10) << "02:00:00:00:00:02"
+      << "198.51.100.12";
+  QTest::newRow("configuration printer, the platform's request for Shift+F10")
+      << 0 << int(Opening::kPlatformKeyRequest) << "02:00:00:00:00:01"
+      << "198.51.100.11";
+  QTest::newRow("text printer, right-click")
+      << 2 << int(Opening::kRightClick) << "44:A8:C2:00:00:01"
+      << "198.51.100.21";
 }
 
 void WindowListMenuTest::menuActsOnTheRowItOpensOn() {
   QFETCH(int, row);
-  QFETCH(bool, byKeyboard);
+  QFETCH(int, how);
   QFETCH(QString, mac);
   QFETCH(QString, ip);
   auto peer = StartPeer({"--printer", "mac=02:00:00:00:00:02,ip=198.51.100.12", "--printer",
@@ -183,7 +201,7 @@ void WindowListMenuTest::menuActsOnTheRowItOpensOn() {
                {Qt::Key_W, "Open web page"}};
   QStringList copied;
   for (const auto& item : items) {
-    QMenu* menu = OpenMenu(&window, row, byKeyboard);
+    QMenu* menu = OpenMenu(&window, row, Opening(how));
     QVERIFY2(menu != nullptr, item.what);
     QCOMPARE(window.Results()->currentRow(), row);  // a right-click selects its row too
     QTest::keyClick(menu, item.key);
@@ -217,7 +235,7 @@ void WindowListMenuTest::webPageIsOfferedOnlyForAPrinterAddress() {
   QCOMPARE(window.Results()->count(), int(std::size(printers)));
   auto* openWebPage = window.Find<QAction>("open_web_page_action");
   for (int row = 0; row < int(std::size(printers)); ++row) {
-    QMenu* menu = OpenMenu(&window, row, false);
+    QMenu* menu = OpenMenu(&window, row, Opening::kRightClick);
     QVERIFY2(menu != nullptr, printers[row].ip);
     QVERIFY2(openWebPage->isEnabled() == printers[row].offered, printers[row].ip);
     QTest::keyClick(menu, printers[row].offered ? Qt::Key_W : Qt::Key_Escape);
@@ -233,7 +251,7 @@ void WindowListMenuTest::menuKeepsItsPrinterWhenALateReplyMovesTheSelection() {
   Window window;
   window.Search();
   QCOMPARE(window.Results()->count(), 2);
-  QMenu* menu = OpenMenu(&window, 1, false);
+  QMenu* menu = OpenMenu(&window, 1, Opening::kRightClick);
   QVERIFY(menu != nullptr);
   // A text printer answers while the menu is open: its row is listed and row 0 selected.
   QVERIFY(SendFromPrinter(peer->Lab(), InfoReply("44A8C2000009", "198.51.100.29")));
