@@ -281,10 +281,10 @@ void CConfigDlg::CreateControls() {
   auto* separator = new QAction(this);
   separator->setSeparator(true);
   addAction(separator);
-  m_actAbout = new QAction(QString::fromUtf8(TEXT_ABOUT_MENU_ITEM.english), this);
-  m_actAbout->setObjectName(QStringLiteral("about_action"));
-  connect(m_actAbout, &QAction::triggered, this, [this] { OnSysCommand(IDM_ABOUTBOX); });
-  addAction(m_actAbout);
+  auto* about = new QAction(QString::fromUtf8(TEXT_ABOUT_MENU_ITEM.english), this);
+  about->setObjectName(QStringLiteral("about_action"));
+  connect(about, &QAction::triggered, this, [this] { OnSysCommand(IDM_ABOUTBOX); });
+  addAction(about);
   setContextMenuPolicy(Qt::ActionsContextMenu);
   CreateListMenu();
 }

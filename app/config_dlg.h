@@ -229,7 +229,7 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
 
   // State the operations share.
   FoundPrinters m_printers;  // the printers the result list shows, row for row
-  SendScope m_scope;         // the interfaces of the last Search or Read
+  SendScope m_scope;         // the interfaces of the last Search or Read, or the address searched
   std::unique_ptr<CBroadcastSocket> m_pSocket;
   std::optional<TextSettingsWrite> m_pendingSave;  // a text save that waits for its printer
   std::optional<FoundPrinter> m_menuPrinter;       // the printer the list's menu acts on
@@ -273,7 +273,6 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   // Menus: the window's (right-click, or the menu key on a control without a menu of its
   // own) and the result list's.
   QAction* m_actSearchAtAddress;
-  QAction* m_actAbout;
   QMenu* m_listMenu;
   QAction* m_actOpenWebPage;
   QAction* m_actCopyMac;
