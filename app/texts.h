@@ -61,7 +61,7 @@ constexpr CoreText TEXT_ROW_DIRECTED_ONLY{"Answered to a search at %1",
 constexpr CoreText TEXT_LIST_MENU_NAME{"Printer list menu", "프린터 목록 메뉴"};
 constexpr CoreText TEXT_MENU_OPEN_WEB_PAGE{"Open &web page", "웹 페이지 열기(&W)"};
 constexpr CoreText TEXT_MENU_COPY_MAC{"Copy &MAC address", "MAC 주소 복사(&M)"};
-constexpr CoreText TEXT_MENU_COPY_IP{"Copy &IP address", "IP 주소 복사(&I)"};
+constexpr CoreText TEXT_MENU_COPY_IP{"Copy I&P address", "IP 주소 복사(&P)"};
 constexpr CoreText TEXT_MENU_SAVE_LIST{"&Save list as...", "목록을 파일로 저장(&S)..."};
 // Save list as: the dialog's caption, the file types (the first one chosen at first) and the
 // name it suggests, which gets the chosen type's extension; the message of a file that could

@@ -105,7 +105,7 @@ void ListMenuTest::listMenuOpensByKeyboardWithItsItemsNamed_data() {
   QTest::addColumn<int>("modifiers");
   QTest::addColumn<QString>("name");
   QTest::addColumn<QStringList>("items");
-  const QStringList english{"Open &web page", "Copy &MAC address", "Copy &IP address",
+  const QStringList english{"Open &web page", "Copy &MAC address", "Copy I&P address",
                             "&Save list as..."};
   QTest::newRow("English, Shift+F10") << "en_US.UTF-8" << int(Qt::Key_F10) << int(Qt::ShiftModifier)
                                       << "Printer list menu" << english;
@@ -114,7 +114,7 @@ void ListMenuTest::listMenuOpensByKeyboardWithItsItemsNamed_data() {
   QTest::newRow("Korean") << "ko_KR.UTF-8" << int(Qt::Key_F10) << int(Qt::ShiftModifier)
                           << "프린터 목록 메뉴"
                           << QStringList{"웹 페이지 열기(&W)", "MAC 주소 복사(&M)",
-                                         "IP 주소 복사(&I)", "목록을 파일로 저장(&S)..."};
+                                         "IP 주소 복사(&P)", "목록을 파일로 저장(&S)..."};
 }
 
 void ListMenuTest::listMenuOpensByKeyboardWithItsItemsNamed() {

@@ -197,7 +197,7 @@ void WindowListMenuTest::menuActsOnTheRowItOpensOn() {
     Qt::Key key;
     const char* what;
   } items[] = {{Qt::Key_M, "Copy MAC address"},
-               {Qt::Key_I, "Copy IP address"},
+               {Qt::Key_P, "Copy IP address"},
                {Qt::Key_W, "Open web page"}};
   QStringList copied;
   for (const auto& item : items) {
@@ -258,7 +258,7 @@ void WindowListMenuTest::menuKeepsItsPrinterWhenALateReplyMovesTheSelection() {
   QTRY_COMPARE(window.Results()->count(), 3);
   QCOMPARE(window.Results()->currentRow(), 0);
   QVERIFY(menu->isVisible());
-  QTest::keyClick(menu, Qt::Key_I);
+  QTest::keyClick(menu, Qt::Key_P);
   QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("198.51.100.12"));
 }
 
