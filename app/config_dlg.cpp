@@ -135,6 +135,14 @@ class ApplicationFontWhileBuilding {
   const QFont m_previous;
 };
 
+// The keys that ask for a control's context menu: the menu key and Shift+F10.
+bool IsContextMenuKey(const QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const auto* key = static_cast<const QKeyEvent*>(event);
+  return key->key() == Qt::Key_Menu ||
+         (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+}
+
 bool IsEnterOrEscape(const QEvent* event) {
   if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease &&
       event->type() != QEvent::ShortcutOverride) {
@@ -267,11 +275,20 @@ void CConfigDlg::CreateControls() {
       {m_labelVersion, m_editFwVersion}};
   for (const auto& [label, control] : buddies) label->setBuddy(control);
 
+  // The window's menu: Search at an address, then the about item after a separator.
+  m_actSearchAtAddress = new QAction(QString::fromUtf8(TEXT_SEARCH_AT_ADDRESS_ITEM.english), this);
+  m_actSearchAtAddress->setObjectName(QStringLiteral("search_at_address_action"));
+  connect(m_actSearchAtAddress, &QAction::triggered, this, &CConfigDlg::SearchAtAddress);
+  addAction(m_actSearchAtAddress);
+  auto* separator = new QAction(this);
+  separator->setSeparator(true);
+  addAction(separator);
   auto* about = new QAction(QString::fromUtf8(TEXT_ABOUT_MENU_ITEM.english), this);
   about->setObjectName(QStringLiteral("about_action"));
   connect(about, &QAction::triggered, this, [this] { OnSysCommand(IDM_ABOUTBOX); });
   addAction(about);
   setContextMenuPolicy(Qt::ActionsContextMenu);
+  CreateListMenu();
 }
 
 void CConfigDlg::OnInitDialog() {
@@ -303,6 +320,7 @@ void CConfigDlg::OnInitDialog() {
   m_nCodePage = SystemCodePage();
   if (m_nCodePage == CODE_PAGE_KOREAN) ApplyKoreanCaptions();
   NameUncaptionedControls();
+  ApplyMenuTexts();
 
   const int testPrintIcon =
       m_nCodePage == CODE_PAGE_KOREAN ? IDI_TEST_PRINT_KOREAN : IDI_TEST_PRINT;
@@ -355,6 +373,17 @@ void CConfigDlg::NameUncaptionedControls() {
   for (const auto& [label, field] : fields) {
     field->SetAccessibleName(label->text().remove(QLatin1Char(':')).trimmed());
   }
+}
+
+void CConfigDlg::ApplyMenuTexts() {
+  m_actSearchAtAddress->setText(TextFor(TEXT_SEARCH_AT_ADDRESS_ITEM, m_nCodePage));
+  m_listMenu->setTitle(TextFor(TEXT_LIST_MENU_NAME, m_nCodePage));
+  m_listMenu->setAccessibleName(TextFor(TEXT_LIST_MENU_NAME, m_nCodePage));
+  const std::pair<QAction*, CoreText> items[] = {{m_actOpenWebPage, TEXT_MENU_OPEN_WEB_PAGE},
+                                                 {m_actCopyMac, TEXT_MENU_COPY_MAC},
+                                                 {m_actCopyIp, TEXT_MENU_COPY_IP},
+                                                 {m_actSaveList, TEXT_MENU_SAVE_LIST}};
+  for (const auto& [action, text] : items) action->setText(TextFor(text, m_nCodePage));
 }
 
 bool CConfigDlg::DoDataExchange(bool save) {
@@ -478,10 +507,17 @@ void CConfigDlg::RunBlocking(const std::function<void()>& work) {
 void CConfigDlg::reject() { OnCancel(); }
 
 bool CConfigDlg::eventFilter(QObject* watched, QEvent* event) {
-  // Enter and Escape do nothing anywhere in the window: not even the default button.
+  // Enter and Escape do nothing anywhere in the window: not even the default button. The
+  // menu key and Shift+F10 open a control's menu (the platform may not make them a context
+  // menu request of its own); the result list's requests open its menu.
   auto* widget = qobject_cast<QWidget*>(watched);
-  if (widget != nullptr && (widget == this || isAncestorOf(widget)) && IsEnterOrEscape(event)) {
-    return true;
+  if (widget != nullptr && (widget == this || isAncestorOf(widget))) {
+    if (IsEnterOrEscape(event)) return true;
+    if (IsContextMenuKey(event)) {
+      OpenMenuByKey(widget);
+      return true;
+    }
+    if (TakeListMenuRequest(watched, event)) return true;
   }
   return QDialog::eventFilter(watched, event);
 }

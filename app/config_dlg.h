@@ -4,7 +4,8 @@
 // the result list shows (row i of the list is row i of the table), the broadcast socket that
 // hears text replies at any time, and the firmware file chosen. Its handlers live in app/,
 // one file per operation (search.cpp, selection.cpp, mac_search.cpp, save_settings.cpp,
-// firmware_file.cpp, download_firmware.cpp, test_print.cpp). User-interface thread only.
+// firmware_file.cpp, download_firmware.cpp, test_print.cpp, list_menu.cpp). User-interface
+// thread only.
 #pragma once
 
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QString>
 #include <cstdint>
@@ -81,6 +83,8 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   void CreateControls();
   void OnInitDialog();
   void ApplyKoreanCaptions();
+  // The texts of the window's menu and of the result list's menu, in the window's language.
+  void ApplyMenuTexts();
   // Accessible names, in the window's language, for controls without a caption.
   void NameUncaptionedControls();
   void EmptyList(QListWidget* list);
@@ -101,6 +105,11 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
 
   // Search and result list (search.cpp).
   void StartSearch();
+  // Search at an address: asks for one address (CAddressSearchDlg) and searches it alone,
+  // nothing broadcast; the rows fill the list as a Search fills it.
+  void SearchAtAddress();
+  // A search of both families in m_scope, as Search runs it from the start.
+  void SearchInScope();
   int RunConfigSearch();
   // Lists the text printer of table row `row`, just added, and shows row 0.
   void AddTextRow(size_t row);
@@ -111,6 +120,8 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   void ShowSearchStatus();
   // Every interface that can broadcast, listed afresh for a Search or Read.
   void ListScope();
+  // Makes `scope` the scope of the next Search or Read and words the rows' tooltips for it.
+  void SetScope(SendScope scope);
   // Puts table row `row` into the result list at that position, with a tooltip and
   // accessible description naming the interface its printer answered on.
   void InsertResultRow(size_t row);
@@ -169,6 +180,27 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   // in their fields; the fields keep what the user typed when it did not answer.
   void ShowAnsweredAddresses(const Outcome& outcome);
 
+  // The result list's menu (list_menu.cpp).
+  void CreateListMenu();
+  // Opens the list's menu at `globalPos` for table row `row` (none when -1): its items act on
+  // that printer as it is now, whatever rows come or go while the menu is open. Does nothing
+  // while the menu is open already.
+  void OpenListMenu(long row, const QPoint& globalPos);
+  // A context menu request (a right-click, or the platform's for a key) on the result list
+  // opens the list's menu: true when `event` was one.
+  bool TakeListMenuRequest(QObject* watched, QEvent* event);
+  // The context menu key (the menu key, Shift+F10) on a control of the window: the list's
+  // menu for the selected row on the list, the control's own menu (the window's for a
+  // control without one) elsewhere.
+  void OpenMenuByKey(QWidget* control);
+  void OpenWebPage();
+  void CopyMacAddress();
+  void CopyIpAddress();
+  // Saves every listed printer as CSV or JSON, by the file type the user chooses: the bytes
+  // of netvora-cli search --csv or --json for the same printers. A file that cannot be
+  // written is reported, and a file that was there stays as it was.
+  void SavePrinterList();
+
   // The firmware file (firmware_file.cpp).
   void ChooseFirmwareFile();
   // Forgets the chosen file (its name, image and path; Firmware Update disabled), then says
@@ -202,11 +234,13 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   void ReportSocketFailure(const char* format, int error);
 
   // State the operations share.
-  FoundPrinters m_printers;                     // the printers the result list shows, row for row
-  SendScope m_scope;                            // the interfaces of the last Search or Read
-  std::map<uint32_t, QString> m_interfaceTips;  // each interface's row tooltip, by index
+  FoundPrinters m_printers;  // the printers the result list shows, row for row
+  SendScope m_scope;         // the interfaces of the last Search or Read, or the address searched
+  std::map<uint32_t, QString> m_rowTips;  // a row's tooltip, by the index of its interface
+  QString m_directedOnlyTip;  // the tooltip of a row whose interface is not known, if directed
   std::unique_ptr<CBroadcastSocket> m_pSocket;
   std::optional<TextSettingsWrite> m_pendingSave;  // a text save that waits for its printer
+  std::optional<FoundPrinter> m_menuPrinter;       // the printer the list's menu acts on
   std::vector<uint8_t> m_fileImage;  // the accepted firmware file as read; its size is its length
   std::string m_szFilePath;          // that file's path, UTF-8
   bool m_bBlocked = false;           // a handler waits in RunBlocking
@@ -243,4 +277,13 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   CXPGroupBox* m_groupSearch;
   QCheckBox* m_checkSearchByMac;
   CHoverButton* m_btnTestPrint;
+
+  // Menus: the window's (right-click, or the menu key on a control without a menu of its
+  // own) and the result list's.
+  QAction* m_actSearchAtAddress;
+  QMenu* m_listMenu;
+  QAction* m_actOpenWebPage;
+  QAction* m_actCopyMac;
+  QAction* m_actCopyIp;
+  QAction* m_actSaveList;
 };

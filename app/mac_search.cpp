@@ -20,6 +20,7 @@ void CConfigDlg::MacSearchToggled() {
   }
   m_btnRead->setEnabled(m_bSearchByMac != 0);
   m_btnSearch->setEnabled(m_bSearchByMac == 0);
+  m_actSearchAtAddress->setEnabled(m_bSearchByMac == 0);  // a search, as Search is
   UpdateData(false);
 }
 

@@ -1,16 +1,20 @@
 // netvora-screenshot: writes pictures of the windows, in the language of the locale, as PNG
 // files into a folder: the main window (netvora-TAG.png) and the status dialog after a
 // search that found nothing (status-nothing-found-TAG.png); with --search also the main
-// window after a real search with its last row selected (netvora-search-TAG.png), then with
-// a firmware file chosen (netvora-firmware-TAG.png), and the status dialog of a save of
-// that row's settings that the printer confirmed (status-saved-TAG.png). A search
+// window after a real search with its last row selected (netvora-search-TAG.png), the same
+// with the result list's menu open on that row (netvora-menu-TAG.png), then with a firmware
+// file chosen (netvora-firmware-TAG.png), and the status dialog of a save of that row's
+// settings that the printer confirmed (status-saved-TAG.png). A search
 // broadcasts and a save writes to a printer: run it with --search only inside a test
 // network (scripts/screenshot runs it in a namespace lab, under Xvfb, against printer-sim).
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -59,6 +63,38 @@ bool SearchAndSelectLastRow(CConfigDlg* dialog) {
   if (results->count() == 0) return false;
   results->setCurrentRow(results->count() - 1);
   return true;
+}
+
+// The window with the result list's menu open on the selected row, opened as the keyboard
+// opens it (Shift+F10), in one picture: the menu is a window of its own, drawn over the main
+// window where it opened. The menu is closed again.
+bool SaveWithListMenu(CConfigDlg* dialog, const QString& path) {
+  auto* list = dialog->findChild<QListWidget*>(QStringLiteral("1017_results"));
+  auto* menu = dialog->findChild<QMenu*>(QStringLiteral("list_menu"));
+  QWidget* focus = QApplication::focusWidget();  // the later pictures keep theirs
+  list->setFocus();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_F10, Qt::ShiftModifier);
+  QApplication::sendEvent(list, &press);
+  QElapsedTimer waited;
+  waited.start();
+  while (!menu->isVisible() && waited.elapsed() < 2000) QApplication::processEvents();
+  if (!menu->isVisible()) return false;
+  menu->setActiveAction(menu->actions().constFirst());
+  QApplication::processEvents();
+  const QRect window = dialog->geometry();
+  const QRect area = window.united(menu->geometry());
+  QPixmap picture(area.size());
+  picture.fill(dialog->palette().color(QPalette::Window));
+  QPainter painter(&picture);
+  painter.drawPixmap(window.topLeft() - area.topLeft(), dialog->grab());
+  painter.drawPixmap(menu->geometry().topLeft() - area.topLeft(), menu->grab());
+  painter.end();
+  menu->hide();
+  if (focus != nullptr) focus->setFocus();
+  const bool saved = picture.save(path);
+  std::fprintf(saved ? stdout : stderr, "%s %s\n", saved ? "wrote" : "cannot write",
+               qPrintable(path));
+  return saved;
 }
 
 // Chooses a firmware file made for the picture, as the user does with Open Firmware.
@@ -130,6 +166,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     ok = Save(&dialog, folder.filePath(QStringLiteral("netvora-search-%1.png").arg(tag))) && ok;
+    ok = SaveWithListMenu(&dialog,
+                          folder.filePath(QStringLiteral("netvora-menu-%1.png").arg(tag))) &&
+         ok;
     const QTemporaryDir firmwareFolder;
     if (!firmwareFolder.isValid() || !ChooseFirmwareFile(&dialog, firmwareFolder)) {
       std::fprintf(stderr, "cannot choose a firmware file\n");

@@ -1,23 +1,39 @@
 // The Search button and the result list: both printer families are asked, out of every
 // interface; configuration rows come first, sorted by MAC, and text rows follow as their
 // replies arrive. The list shows the window's table of found printers row for row; each
-// row's tooltip names the interface its printer answered on. The text-protocol socket opens
-// with every search and hears replies until the next one.
+// row's tooltip names the interface its printer answered on (and the address asked, after a
+// search at an address). The text-protocol socket opens with every search and hears replies
+// until the next one.
 #include "engine/search.h"
 
 #include <QSignalBlocker>
 #include <new>
+#include <utility>
 
+#include "app/address_search_dlg.h"
 #include "app/config_dlg.h"
 #include "app/message_box.h"
 #include "app/progress_dlg.h"
 #include "app/status_words.h"
 #include "app/texts.h"
+#include "common/byte_reader.h"
 #include "common/clock.h"
 #include "common/ipv4_text.h"
 #include "controls/icon_resources.h"
 
 void CConfigDlg::StartSearch() {
+  ListScope();
+  SearchInScope();
+}
+
+void CConfigDlg::SearchAtAddress() {
+  CAddressSearchDlg ask(this, m_nCodePage);
+  if (ask.exec() != QDialog::Accepted) return;
+  SetScope(DirectedScope({HostToNetwork32(ask.Address())}));
+  SearchInScope();
+}
+
+void CConfigDlg::SearchInScope() {
   ResetRows();
   m_btnSearch->setFont(font());
   m_btnSearch->SetIcon(IDI_SEARCH_BUSY, 32, 32);
@@ -25,7 +41,6 @@ void CConfigDlg::StartSearch() {
   repaint();  // the busy icon shows before the blocking work starts
   g_bSearchDone = 0;
   ShowSearchStatus();
-  ListScope();
   BroadcastTextSearch();
   g_dwLastSearchTime = MillisecondClock();
   RunConfigSearch();
@@ -80,25 +95,43 @@ void CConfigDlg::ShowSearchStatus() {
 }
 
 void CConfigDlg::ListScope() {
+  SendScope scope;
   int error = 0;
   // A system that cannot list its interfaces is searched with one plain broadcast.
-  (void)ScopeOfEveryInterface(&m_scope, &error);
-  m_interfaceTips.clear();
-  for (const NetInterface& via : m_scope.all) {
-    m_interfaceTips[via.index] =
-        TextFor(TEXT_ROW_INTERFACE, m_nCodePage)
-            .arg(QString::fromStdString(via.name), QString::fromStdString(FormatIpv4(via.address)));
+  (void)ScopeOfEveryInterface(&scope, &error);
+  SetScope(std::move(scope));
+}
+
+void CConfigDlg::SetScope(SendScope scope) {
+  m_scope = std::move(scope);
+  // The way a printer answered: the interface, and the address asked when the search was
+  // directed rather than broadcast. Worded once per interface, not once per row, so that a
+  // flood of answers costs a lookup each.
+  QString asked;
+  for (uint32_t address : m_scope.directed) {
+    asked += (asked.isEmpty() ? "" : ", ") + QString::fromStdString(FormatIpv4(address));
   }
+  m_rowTips.clear();
+  for (const NetInterface& via : m_scope.all) {
+    const QString name = QString::fromStdString(via.name);
+    const QString address = QString::fromStdString(FormatIpv4(via.address));
+    m_rowTips[via.index] = asked.isEmpty()
+                               ? TextFor(TEXT_ROW_INTERFACE, m_nCodePage).arg(name, address)
+                               : TextFor(TEXT_ROW_DIRECTED, m_nCodePage).arg(name, address, asked);
+  }
+  m_directedOnlyTip =
+      asked.isEmpty() ? QString() : TextFor(TEXT_ROW_DIRECTED_ONLY, m_nCodePage).arg(asked);
 }
 
 void CConfigDlg::InsertResultRow(size_t row) {
   const FoundPrinter& printer = m_printers.Row(row);
   const QSignalBlocker blocker(m_listResults);
   auto* item = new QListWidgetItem(QString::fromStdString(printer.MacText()));
-  const auto tip = m_interfaceTips.find(printer.interfaceIndex);
-  if (tip != m_interfaceTips.end()) {
-    item->setToolTip(tip->second);
-    item->setData(Qt::AccessibleDescriptionRole, tip->second);
+  const auto tip = m_rowTips.find(printer.interfaceIndex);
+  const QString& where = tip != m_rowTips.end() ? tip->second : m_directedOnlyTip;
+  if (!where.isEmpty()) {
+    item->setToolTip(where);
+    item->setData(Qt::AccessibleDescriptionRole, where);
   }
   m_listResults->insertItem(static_cast<int>(row), item);
 }

@@ -50,6 +50,52 @@ constexpr CoreText TEXT_MAC_PART_NAME{"MAC address byte %1", "MAC 주소 %1번�
 constexpr CoreText TEXT_ROW_INTERFACE{"Answered on interface %1 (%2)",
                                       "인터페이스 %1 (%2)에서 응답함"};
 
+// A row found by a search at an address: %1 and %2 as above, %3 the address searched; the
+// same without an interface the window lists.
+constexpr CoreText TEXT_ROW_DIRECTED{"Answered on interface %1 (%2) to a search at %3",
+                                     "%3 주소로 검색, 인터페이스 %1 (%2)에서 응답함"};
+constexpr CoreText TEXT_ROW_DIRECTED_ONLY{"Answered to a search at %1",
+                                          "%1 주소로 검색하여 응답함"};
+
+// The result list's menu. "&" marks the key that picks an item.
+constexpr CoreText TEXT_LIST_MENU_NAME{"Printer list menu", "프린터 목록 메뉴"};
+constexpr CoreText TEXT_MENU_OPEN_WEB_PAGE{"Open &web page", "웹 페이지 열기(&W)"};
+constexpr CoreText TEXT_MENU_COPY_MAC{"Copy &MAC address", "MAC 주소 복사(&M)"};
+constexpr CoreText TEXT_MENU_COPY_IP{"Copy I&P address", "IP 주소 복사(&P)"};
+constexpr CoreText TEXT_MENU_SAVE_LIST{"&Save list as...", "목록을 파일로 저장(&S)..."};
+// Save list as: the dialog's caption, the file types (the first one chosen at first) and the
+// name it suggests, which gets the chosen type's extension; the message of a file that could
+// not be written (%1 the file, %2 why).
+constexpr CoreText TEXT_SAVE_LIST_CAPTION{"Save list as", "목록을 파일로 저장"};
+constexpr CoreText TEXT_SAVE_LIST_CSV{"CSV file (*.csv)", "CSV 파일 (*.csv)"};
+constexpr CoreText TEXT_SAVE_LIST_JSON{"JSON file (*.json)", "JSON 파일 (*.json)"};
+constexpr CoreText TEXT_SAVE_LIST_FILE_NAME = EnglishOnly("printers");
+constexpr CoreText TEXT_LIST_NOT_SAVED{"The list was not saved to %1: %2",
+                                       "목록을 %1 파일에 저장하지 못했습니다: %2"};
+// Open web page when no browser took the address (%1).
+constexpr CoreText TEXT_WEB_PAGE_NOT_OPENED{"No web browser opened %1.",
+                                            "웹 브라우저가 %1 주소를 열지 못했습니다."};
+
+// Search at an address: the window menu's item and its dialog; %1 is an address that no
+// printer and no subnet broadcast can have.
+constexpr CoreText TEXT_SEARCH_AT_ADDRESS_ITEM{"Search at an a&ddress...",
+                                               "주소로 프린터 검색(&D)..."};
+constexpr CoreText TEXT_SEARCH_AT_ADDRESS_CAPTION{"Search at an address", "주소로 프린터 검색"};
+constexpr CoreText TEXT_SEARCH_AT_ADDRESS_PROMPT{
+    "Printers behind a router do not hear a search's broadcast. Type a printer's address, or "
+    "the broadcast address of the printers' subnet (such as 203.0.113.255) where the router "
+    "forwards directed broadcasts.",
+    "라우터 뒤에 있는 프린터는 검색 브로드캐스트를 받지 못합니다. 프린터의 주소를 입력하거나, "
+    "라우터가 지정 브로드캐스트를 전달하면 프린터 서브넷의 브로드캐스트 주소(예: 203.0.113.255)를 "
+    "입력하십시오."};
+constexpr CoreText TEXT_SEARCH_AT_ADDRESS_LABEL{"&Address:", "주소(&A):"};
+constexpr CoreText TEXT_SEARCH_AT_ADDRESS_NAME{"Address",
+                                               "주소"};  // the field's, for screen readers
+constexpr CoreText TEXT_SEARCH_AT_ADDRESS_CANCEL{"Cancel", "취소"};
+constexpr CoreText TEXT_SEARCH_ADDRESS_UNUSABLE{
+    "%1 is neither a printer's address nor a subnet's broadcast address: nothing was sent.",
+    "%1 주소는 프린터 주소도 서브넷 브로드캐스트 주소도 아닙니다. 아무것도 보내지 않았습니다."};
+
 // The password prompt of a save that the printer refused; %1 is the largest length in bytes.
 constexpr CoreText TEXT_PASSWORD_CAPTION{"Printer password", "프린터 비밀번호"};
 constexpr CoreText TEXT_PASSWORD_PROMPT{

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "cli/csv.h"
+#include "common/csv.h"
 #include "common/mac_text.h"
 
 namespace {

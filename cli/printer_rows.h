@@ -1,7 +1,8 @@
 // Rows of found printers as netvora-cli prints them, in the order the window lists them:
 // configuration-protocol printers sorted by MAC, then text-protocol printers in the order
 // their replies arrived, each with the name of the interface it answered on (from the
-// scope of the search). A text table, a JSON array or CSV. Pure.
+// scope of the search). A text table here; the JSON array and CSV come from the engine's
+// writer (engine/printer_list.h), which the window's saved lists share. Pure.
 #pragma once
 
 #include <ostream>
@@ -9,28 +10,15 @@
 #include <vector>
 
 #include "engine/found_printers.h"
+#include "engine/printer_list.h"
 #include "engine/send_scope.h"
 
 // Text that a printer supplies (a text printer's MAC and version characters) and interface
-// names (UTF-8, "이더넷" on a Korean Windows) are escaped in the table and in JSON, so that
-// any byte they hold leaves them well-formed and printable; CSV quotes them and keeps every
-// byte.
+// names (UTF-8, "이더넷" on a Korean Windows) are escaped in the table, so that any byte they
+// hold leaves it well-formed and printable.
 
 // One line per printer: MAC, IP address, subnet mask, gateway, port, interface, family, and
 // for text printers DHCP and firmware version; columns padded to a terminal's widths; control
 // characters and bytes that are not UTF-8 shown as \xNN and a backslash doubled.
 void PrintPrinterTable(const std::vector<FoundPrinter>& rows, const SendScope& scope,
                        std::ostream& out);
-
-// A JSON array of objects. Configuration printers: family "config", mac, ip, mask,
-// gateway, port, model, interface. Text printers: family "text", mac (as sent), ip, mask,
-// gateway, port, dhcp, firmware (version text or null), interface. interface is null when
-// not known. Written by JsonWriter: UTF-8, bytes that are not UTF-8 as U+FFFD.
-void PrintPrinterJson(const std::vector<FoundPrinter>& rows, const SendScope& scope,
-                      std::ostream& out);
-
-// CSV as RFC 4180 writes it: the header row family,mac,ip,mask,gateway,port,model,dhcp,
-// firmware,interface, then one row per printer (model empty for text printers, dhcp "on" or
-// "off" and firmware empty for configuration printers), CRLF line ends.
-void PrintPrinterCsv(const std::vector<FoundPrinter>& rows, const SendScope& scope,
-                     std::ostream& out);

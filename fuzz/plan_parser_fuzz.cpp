@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/csv.h"
 #include "cli/plan.h"
 #include "cli/printer_rows.h"
+#include "common/csv.h"
 #include "common/ipv4_text.h"
 #include "common/mac_text.h"
 

@@ -2,8 +2,10 @@
 // entry of a refused save and the file-open dialog of Open Firmware, each driven through its
 // real widgets.
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,6 +41,7 @@ class PromptsTest : public QObject {
   void passwordIsMaskedAndAtMostTenBytes();
   void cancelledPasswordGivesNothing();
   void fileDialogOffersTheFiltersAndReturnsThePath();
+  void saveDialogGivesTheTypeChosenAndItsExtension();
   void aMessageBoxNeverOpensOnAnother();
 };
 
@@ -119,6 +122,48 @@ void PromptsTest::fileDialogOffersTheFiltersAndReturnsThePath() {
 
   AnswerNextDialog([](QWidget* widget) { qobject_cast<QDialog*>(widget)->reject(); });
   QCOMPARE(ShowOpenFileDialog(nullptr, filters), QString());
+}
+
+void PromptsTest::saveDialogGivesTheTypeChosenAndItsExtension() {
+  const QTemporaryDir folder;
+  const QStringList filters{QStringLiteral("CSV file (*.csv)"),
+                            QStringLiteral("JSON file (*.json)")};
+  struct Seen {
+    QString caption;
+    QStringList filters;
+    bool saving = false;
+    QString suggested;
+  } seen;
+  AnswerNextDialog([&](QWidget* widget) {
+    auto* dialog = qobject_cast<QFileDialog*>(widget);
+    QVERIFY(dialog != nullptr);
+    seen.caption = dialog->windowTitle();
+    seen.filters = dialog->nameFilters();
+    seen.saving = dialog->acceptMode() == QFileDialog::AcceptSave;
+    dialog->setDirectory(folder.path());
+    // The user picks the second type, then names the file without an extension.
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(types != nullptr && name != nullptr);
+    seen.suggested = name->text();
+    types->setFocus();
+    QTest::keyClick(types, Qt::Key_Down);
+    name->setFocus();
+    name->clear();
+    QTest::keyClicks(name, "site");
+    static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+  });
+  const SaveFileChoice choice =
+      ShowSaveFileDialog(nullptr, QStringLiteral("Save list as"), filters, "printers");
+  QCOMPARE(seen.caption, QStringLiteral("Save list as"));
+  QCOMPARE(seen.filters, filters);
+  QVERIFY(seen.saving);
+  QCOMPARE(seen.suggested, QStringLiteral("printers"));
+  QCOMPARE(choice.filter, 1);
+  QCOMPARE(QFileInfo(choice.path), QFileInfo(folder.filePath(QStringLiteral("site.json"))));
+
+  AnswerNextDialog([](QWidget* widget) { qobject_cast<QDialog*>(widget)->reject(); });
+  QCOMPARE(ShowSaveFileDialog(nullptr, QString(), filters, "printers").path, QString());
 }
 
 void PromptsTest::aMessageBoxNeverOpensOnAnother() {

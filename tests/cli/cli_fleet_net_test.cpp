@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/csv.h"
+#include "common/csv.h"
 #include "sim/text_service.h"
 #include "tests/cli/cli_lab.h"
 #include "tests/net/two_networks.h"

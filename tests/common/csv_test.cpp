@@ -1,6 +1,6 @@
 // CSV as RFC 4180 defines it: reading records with the lines they start on, quoting fields so
 // that any bytes read back as written.
-#include "cli/csv.h"
+#include "common/csv.h"
 
 #include <gtest/gtest.h>
 

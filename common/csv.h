@@ -1,5 +1,6 @@
-// Comma-separated values as RFC 4180 defines them: quoting fields for output, and reading a
-// text into records with the line each starts on. Pure; thread-safe.
+// Comma-separated values as RFC 4180 defines them: quoting fields for output (the printer
+// lists that netvora-cli prints and the window saves) and reading a text into records with
+// the line each starts on (netvora-cli apply's plans). Pure; thread-safe.
 #pragma once
 
 #include <string>

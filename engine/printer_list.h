@@ -1,0 +1,31 @@
+// The found printers as CSV and as JSON: one writer for both front-ends, so that
+// `netvora-cli search --csv` / `--json` and the window's "Save list as..." give the same
+// bytes for the same printers. Rows are written in the order given, each with the name of
+// the interface it answered on (from the scope of its search). Pure; thread-safe.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/found_printers.h"
+#include "engine/send_scope.h"
+
+// A text printer's firmware version as the lists write it, without the reply's leading
+// space ("2.05"); "" when its reply carries none.
+std::string FirmwareVersionText(const TextInfo& info);
+
+// A JSON array of objects. Configuration printers: family "config", mac, ip, mask,
+// gateway, port, model, interface. Text printers: family "text", mac (as sent), ip, mask,
+// gateway, port, dhcp, firmware (version text or null), interface. interface is null when
+// not known. One element per line, then a line end; written by JsonWriter: UTF-8, bytes that
+// are not UTF-8 (what a printer may send, an interface's name) as U+FFFD.
+void PrintPrinterJson(const std::vector<FoundPrinter>& rows, const SendScope& scope,
+                      std::ostream& out);
+
+// CSV as RFC 4180 writes it: the header row family,mac,ip,mask,gateway,port,model,dhcp,
+// firmware,interface, then one row per printer (model empty for text printers, dhcp "on" or
+// "off" and firmware empty for configuration printers), CRLF line ends. Text that a printer
+// sends and interface names are quoted when they need it and keep every byte.
+void PrintPrinterCsv(const std::vector<FoundPrinter>& rows, const SendScope& scope,
+                     std::ostream& out);
