@@ -1,7 +1,8 @@
 // A plan for `netvora-cli apply`: CSV (RFC 4180) whose header row names any of the columns
 // mac, ip, mask, gateway, port, dhcp and password (mac required; names in any case, in any
-// order), then one row per printer. An empty cell keeps the printer's value. Pure;
-// thread-safe.
+// order), then one row per printer. An empty cell keeps the printer's value. The columns
+// family, model, firmware and interface, which `search --csv` writes beside them, are
+// ignored, so that a search's CSV is a plan. Pure; thread-safe.
 //
 //   mac,ip,mask,port
 //   02:00:00:00:00:01,198.51.100.20,255.255.255.0,9100

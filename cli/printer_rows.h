@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/json_writer.h"
 #include "engine/found_printers.h"
 #include "engine/send_scope.h"
 
@@ -22,10 +23,19 @@
 void PrintPrinterTable(const std::vector<FoundPrinter>& rows, const SendScope& scope,
                        std::ostream& out);
 
-// A JSON array of objects. Configuration printers: family "config", mac, ip, mask,
-// gateway, port, model, interface. Text printers: family "text", mac (as sent), ip, mask,
-// gateway, port, dhcp, firmware (version text or null), interface. interface is null when
-// not known. Written by JsonWriter: UTF-8, bytes that are not UTF-8 as U+FFFD.
+// The MAC address as every JSON record gives it: "02:00:00:00:00:0A", upper-case digits, for
+// both families (a text printer's MAC text that is not of that shape as it was sent).
+std::string RecordMac(const FoundPrinter& printer);
+
+// The printer's members of a JSON record (cli/record.h). Configuration printers: family
+// "config", mac, ip, mask, gateway, port, model, interface. Text printers: family "text",
+// mac, ip, mask, gateway, port, dhcp, firmware (version text or null), interface.
+// interface is null when not known.
+void WritePrinterFields(const FoundPrinter& printer, const std::string& interfaceName,
+                        JsonWriter* json);
+
+// A JSON array with one object of WritePrinterFields per printer. Written by JsonWriter:
+// UTF-8, bytes that are not UTF-8 as U+FFFD.
 void PrintPrinterJson(const std::vector<FoundPrinter>& rows, const SendScope& scope,
                       std::ostream& out);
 

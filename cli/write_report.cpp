@@ -1,5 +1,7 @@
 #include "cli/write_report.h"
 
+#include "cli/exit_codes.h"
+#include "cli/run_options.h"
 #include "common/socket_port.h"
 #include "protocol/settings_edit.h"
 #include "protocol/settings_write.h"
@@ -37,32 +39,35 @@ std::vector<std::string> WriteMessages(const Outcome& outcome, PrinterFamily fam
   return messages;
 }
 
+int WriteStatus(const Outcome& outcome) {
+  switch (outcome.kind) {
+    case OutcomeKind::kStored:
+      return EXIT_OK;
+    case OutcomeKind::kKept:
+    case OutcomeKind::kRefused:
+    case OutcomeKind::kNoAnswer:
+      return EXIT_FAILED;
+    case OutcomeKind::kFailed:
+      return PortBusy(outcome.systemError) ? EXIT_BUSY : EXIT_USAGE;
+    case OutcomeKind::kRejected:
+      break;
+  }
+  return EXIT_USAGE;
+}
+
 bool WentOut(const Outcome& outcome) {
   return outcome.kind != OutcomeKind::kRejected && outcome.kind != OutcomeKind::kFailed;
 }
 
-std::string LoggedOutcome(const Outcome& outcome) {
-  switch (outcome.kind) {
-    case OutcomeKind::kStored:
-      return "stored";
-    case OutcomeKind::kKept:
-      return outcome.detail.empty() ? "not verified: not found again"
-                                    : "not stored: kept " + outcome.detail;
-    case OutcomeKind::kRefused:
-      return "refused by the printer";
-    case OutcomeKind::kNoAnswer:
-      return "no answer";
-    case OutcomeKind::kRejected:
-      return "not sent";
-    case OutcomeKind::kFailed:
-      break;
-  }
-  return "failed";
-}
-
-ChangeRecord ChangeOf(const char* verb, const FoundPrinter& printer, const PrinterValues& wanted,
-                      const std::string& outcome) {
-  PrinterValues after = wanted;
-  if (printer.IsText() && !after.dhcp) after.dhcp = printer.Values().dhcp;
-  return {verb, printer.MacText(), FamilyName(printer.family), printer.Values(), after, outcome};
+Record WriteRecord(const char* verb, const FoundPrinter& printer, const std::string& interfaceName,
+                   const std::vector<ValueChange>& changes, const Outcome& outcome) {
+  Record record;
+  record.verb = verb;
+  record.outcome = OutcomeWord(outcome.kind);
+  record.changes = changes;
+  for (const std::string& message : WriteMessages(outcome, printer.family, verb))
+    record.detail += (record.detail.empty() ? "" : " ") + message;
+  record.printer = outcome.readBack ? *outcome.readBack : printer;
+  record.interfaceName = interfaceName;
+  return record;
 }
