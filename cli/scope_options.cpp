@@ -29,13 +29,16 @@ std::vector<std::string> InterfaceNames(const std::vector<std::string>& given) {
   if (!ListBroadcastInterfaces(&interfaces, &listError)) return given;
   std::vector<std::string> names;
   for (const std::string& text : given) {
-    uint32_t address = 0;
     const auto named = [&](const NetInterface& i) { return i.name == text; };
+    uint32_t address = 0;
+    if (std::any_of(interfaces.begin(), interfaces.end(), named) ||
+        !ParseIpv4(text.c_str(), &address)) {
+      names.push_back(text);
+      continue;
+    }
     const auto holds = [&](const NetInterface& i) { return i.address == address; };
     const auto it = std::find_if(interfaces.begin(), interfaces.end(), holds);
-    const bool byAddress = std::none_of(interfaces.begin(), interfaces.end(), named) &&
-                           ParseIpv4(text.c_str(), &address) && it != interfaces.end();
-    names.push_back(byAddress ? it->name : text);
+    names.push_back(it != interfaces.end() ? it->name : text);
   }
   return names;
 }

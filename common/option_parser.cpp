@@ -24,7 +24,8 @@ bool ParseOptions(const std::vector<std::string>& args, std::initializer_list<Op
       out->flags.insert("--help");
       continue;
     }
-    if (arg.rfind("-", 0) != 0 && !attached && out->positional.size() < maxPositional) {
+    const bool positional = arg.rfind("-", 0) != 0 || arg == "-";  // "-": standard input
+    if (positional && !attached && out->positional.size() < maxPositional) {
       out->positional.push_back(arg);
       continue;
     }

@@ -29,7 +29,7 @@ TEST(ParseOptions, ReadsValuesGivenAfterTheOptionOrAttachedWithEquals) {
   EXPECT_EQ("9300", options.values.at("--port"));
   EXPECT_EQ((std::vector<std::string>{"203.0.113.7", "203.0.113.255"}), options.List("--to"));
   EXPECT_TRUE(options.Has("--json"));
-  EXPECT_EQ(std::vector<std::string>{"plan=x.csv"}, options.positional);
+  EXPECT_EQ(std::vector<std::string>{"-"}, options.positional);
 }
 
 TEST(ParseOptions, AnEqualsValueKeepsEverythingAfterTheFirstEquals) {
