@@ -10,7 +10,7 @@ DOCUMENTATION = r'''
 module: printers
 short_description: Sets up many printers from a list, as one plan
 description:
-  - Hands the list to C(netvora-cli apply --json -) as a plan: every row is checked, the
+  - Hands the list to C(netvora-cli apply --json -) as a plan. Every row is checked, the
     printers are searched, and a plan whose addresses conflict (two printers given one
     address, an address that another printer holds, an address not usable with its mask,
     a setting the printer's family lacks) is refused before anything is sent. Then each
