@@ -94,6 +94,11 @@ record:
     ip: 198.51.100.10
     port: 9300
     interface: eth0
+status:
+  description: netvora-cli's exit status (0 done or unchanged, 3 changes pending, ...).
+  returned: always
+  type: int
+  sample: 0
 outcome:
   description: The record's outcome (stored, unchanged, would change, kept, refused, ...).
   returned: always
@@ -142,7 +147,8 @@ def main():
     record = records[-1]
     outcome = record['outcome']
     changes = record.get('changes') or {}
-    result = dict(record=record, outcome=outcome, rc=rc)
+    # An "rc" other than 0 would fail the task: netvora-cli's status is "status".
+    result = dict(record=record, outcome=outcome, status=rc)
     if changes:
         result['diff'] = diff_of(changes)
     if rc == EXIT_PENDING or (rc == EXIT_OK and outcome == 'stored'):

@@ -144,7 +144,7 @@ def main():
             diff['before'].setdefault(r.get('mac'), {})[field] = pair[0]
             diff['after'].setdefault(r.get('mac'), {})[field] = pair[1]
     if rc in (EXIT_OK, EXIT_PENDING):
-        module.exit_json(changed=changed, results=results, rc=rc, diff=diff)
+        module.exit_json(changed=changed, results=results, status=rc, diff=diff)
     failed = [r for r in results if r['outcome'] not in ('stored', 'unchanged', 'would change')]
     module.fail_json(msg='%d of %d printers did not end as planned: %s'
                      % (len(failed), len(results),
