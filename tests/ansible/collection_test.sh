@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Checks the Ansible collection netvora.printers without a network: ansible-test's sanity
 # tests that run offline, each module's documentation as ansible-doc reads it, and the
-# collection's build. Usage: collection_test.sh SOURCE_DIR WORK_DIR
+# collection's build, with the project's version. Usage:
+#   collection_test.sh SOURCE_DIR WORK_DIR VERSION
 set -euo pipefail
 source_dir=$1
 work=$2/collection-test
+version=$3
 collection=$source_dir/ansible/ansible_collections/netvora/printers
 for tool in ansible-test ansible-doc ansible-galaxy; do
   if ! command -v "$tool" >/dev/null; then
@@ -41,7 +43,9 @@ done
 # The collection builds, with its modules and shared code, and nothing of the tests.
 ANSIBLE_HOME="$work/home" ansible-galaxy collection build "$collection" --output-path "$work/dist" \
   >/dev/null
-archive=$(ls "$work"/dist/netvora-printers-*.tar.gz)
+# The project's version, as Galaxy writes it (2.10 is 2.10.0).
+archive=$work/dist/netvora-printers-$version.0.tar.gz
+[ -f "$archive" ] || { echo "collection_test: no $archive: galaxy.yml's version is not $version.0" >&2; exit 1; }
 contents=$(tar -tzf "$archive")
 for file in README.md MANIFEST.json FILES.json plugins/module_utils/netvora_cli.py \
   plugins/modules/printer_info.py plugins/modules/printer.py plugins/modules/printers.py \
