@@ -23,6 +23,7 @@
 #include "cli/search_command.h"
 #include "cli/set_command.h"
 #include "cli/test_print_command.h"
+#include "cli/verb_streams.h"
 #include "common/socket_port.h"
 #include "common/utf8.h"
 #include "protocol/config_header.h"
@@ -618,6 +619,19 @@ TEST(ChangeLog, OneJsonLinePerWriteInItsPlace) {
   EXPECT_EQ(lines[0]["run"], lines[1]["run"]);
   EXPECT_EQ("kept: 이더넷 \xEF\xBF\xBD", lines[1]["detail"]);
   std::filesystem::remove_all(folder);
+}
+
+TEST(ErrorJson, GivesTheVerbsErrorLinesWithoutTheirLead) {
+  EXPECT_EQ(
+      "{\"verb\": \"apply\", \"exit\": 2, \"error\": \"plan.csv: line 2: bad address for ip: "
+      "'x'\\u000anothing was sent\"}",
+      ErrorJson("apply", 2,
+                "netvora-cli apply: plan.csv: line 2: bad address for ip: 'x'\r\n"
+                "netvora-cli apply: nothing was sent\n"));
+  EXPECT_EQ(
+      "{\"verb\": \"search\", \"exit\": 5, \"error\": \"cannot use UDP port 27700: "
+      "Address already in use\"}",
+      ErrorJson("search", 5, "netvora-cli: cannot use UDP port 27700: Address already in use\n"));
 }
 
 }  // namespace

@@ -51,6 +51,23 @@ TEST(ParsePlan, ReadsEveryColumnInAnyOrderAndCase) {
   EXPECT_FALSE(config.AppliedTo({1, 2, 3, 9100, {}}).dhcp);
 }
 
+TEST(ParsePlan, ASearchsCsvIsAPlanWhoseReportedColumnsAreIgnored) {
+  // As `search --csv` writes it: what a printer reports (family, model, firmware, interface)
+  // is not read, whatever it holds.
+  const std::string text =
+      "family,mac,ip,mask,gateway,port,model,dhcp,firmware,interface\r\n"
+      "config,02:00:00:00:00:01,198.51.100.10,255.255.255.0,198.51.100.1,9100,16,,,lan0\r\n"
+      "text,44:a8:c2:00:00:01,198.51.100.20,255.255.255.0,198.51.100.1,9100,,on,\"2,05\",\r\n";
+  std::vector<PlanRow> rows;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(ParsePlan(text, &rows, &errors)) << (errors.empty() ? "" : errors[0]);
+  ASSERT_EQ(2u, rows.size());
+  EXPECT_EQ(Address("198.51.100.10"), rows[0].change.ip);
+  EXPECT_EQ(9100, rows[0].change.port);
+  EXPECT_FALSE(rows[0].change.dhcp);
+  EXPECT_EQ(true, rows[1].change.dhcp);
+}
+
 TEST(ParsePlan, ReportsEveryFaultWithItsLine) {
   struct Row {
     const char* name;
