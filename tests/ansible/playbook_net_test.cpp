@@ -33,16 +33,17 @@ bool HaveAnsible() { return std::system("command -v ansible-playbook >/dev/null 
 Played Play(const NetnsLab& lab, const std::string& playbook, const std::string& extra = "") {
   const std::string home = TempPath("ansible");
   Played played;
-  played.status = lab.RunIn(
-      lab.ClientNamespace(),
-      "env ANSIBLE_COLLECTIONS_PATH=" NETVORA_SOURCE_DIR "/ansible ANSIBLE_HOME=" + home +
-          " ANSIBLE_LOCAL_TEMP=" + home + "/tmp ANSIBLE_NOCOLOR=1 ANSIBLE_RETRY_FILES_ENABLED=0"
-          " ANSIBLE_PYTHON_INTERPRETER=/usr/bin/python3 ANSIBLE_DEPRECATION_WARNINGS=0"
-          " ansible-playbook -i localhost, -c local -e netvora_cli=" NETVORA_CLI_PATH
-          " -e change_log=" +
-          TempPath("changes.jsonl") + " " + extra + " " NETVORA_SOURCE_DIR "/tests/ansible/" +
-          playbook + " 2>&1",
-      &played.out);
+  played.status =
+      lab.RunIn(lab.ClientNamespace(),
+                "env ANSIBLE_COLLECTIONS_PATH=" NETVORA_SOURCE_DIR "/ansible ANSIBLE_HOME=" + home +
+                    " ANSIBLE_LOCAL_TEMP=" + home +
+                    "/tmp ANSIBLE_NOCOLOR=1 ANSIBLE_RETRY_FILES_ENABLED=0"
+                    " ANSIBLE_PYTHON_INTERPRETER=/usr/bin/python3 ANSIBLE_DEPRECATION_WARNINGS=0"
+                    " ansible-playbook -i localhost, -c local -e netvora_cli=" NETVORA_CLI_PATH
+                    " -e change_log=" +
+                    TempPath("changes.jsonl") + " " + extra +
+                    " " NETVORA_SOURCE_DIR "/tests/ansible/" + playbook + " 2>&1",
+                &played.out);
   return played;
 }
 
@@ -147,8 +148,9 @@ TEST(Playbooks, TwoSitesAtOnceEachWaitingForThePorts) {
   siteB.join();
   EXPECT_EQ(0, a.status) << a.out;
   EXPECT_EQ(0, b.status) << b.out;
-  EXPECT_NE(std::string::npos, first.Log().find("stored 02:00:00:00:00:01 ip=198.51.100.10 "
-                                                "mask=255.255.255.0 gateway=198.51.100.1 port=9500"))
+  EXPECT_NE(std::string::npos,
+            first.Log().find("stored 02:00:00:00:00:01 ip=198.51.100.10 "
+                             "mask=255.255.255.0 gateway=198.51.100.1 port=9500"))
       << first.Log();
   EXPECT_NE(std::string::npos, second.Log().find("stored 02:00:00:00:00:02 ip=192.0.2.10 "
                                                  "mask=255.255.255.0 gateway=192.0.2.1 port=9500"))
