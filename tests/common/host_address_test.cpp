@@ -44,7 +44,7 @@ TEST(CheckHostAddress, RefusesEveryAddressThatMakesAPrinterUnreachable) {
       {"198.51.100.0", "255.255.255.0", AddressRule::kNetworkAddress},
       {"10.1.0.0", "255.255.0.0", AddressRule::kNetworkAddress},
       {"198.51.100.255", "255.255.255.0", AddressRule::kBroadcast},
-      {"10.0.0.255", "255.255.255.0", AddressRule::kBroadcast},      // subnet broadcast
+      {"10.0.0.255", "255.255.255.0", AddressRule::kBroadcast},  // subnet broadcast
       {"172.16.255.255", "255.255.0.0", AddressRule::kBroadcast},
       {"10.1.255.255", "255.254.0.0", AddressRule::kBroadcast},
   };
