@@ -29,7 +29,10 @@ TEST(ParseOptions, ReadsValuesGivenAfterTheOptionOrAttachedWithEquals) {
   EXPECT_EQ("9300", options.values.at("--port"));
   EXPECT_EQ((std::vector<std::string>{"203.0.113.7", "203.0.113.255"}), options.List("--to"));
   EXPECT_TRUE(options.Has("--json"));
-  EXPECT_EQ(std::vector<std::string>{"-"}, options.positional);
+  EXPECT_EQ(std::vector<std::string>{"plan=x.csv"}, options.positional);
+  // A lone "-" (standard input) is an argument, not an option.
+  EXPECT_EQ(std::vector<std::string>{"-"}, Parse({"-", "--json"}, &ok, &error).positional);
+  EXPECT_TRUE(ok) << error;
 }
 
 TEST(ParseOptions, AnEqualsValueKeepsEverythingAfterTheFirstEquals) {
