@@ -91,7 +91,7 @@ bool ReadCell(Column column, const std::string& cell, SettingsChange* change, st
     case Column::kGateway:
       return ReadAddressValue("gateway", value, &change->gateway, error);
     case Column::kPort:
-      return ReadPortValue(value, &change->port, error);
+      return ReadReportedPortValue(value, &change->port, error);
     case Column::kDhcp:
       return ReadDhcpValue("dhcp", Lower(value), &change->dhcp, error);
     case Column::kPassword:

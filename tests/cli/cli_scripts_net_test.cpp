@@ -107,7 +107,8 @@ TEST(CliScripts, SetWritesOnlyWhatDiffersAndADryRunSendsNothing) {
 
 TEST(CliScripts, ASearchsCsvIsAPlanAndAPlanComesThroughAPipe) {
   NETVORA_REQUIRE_LAB(lab);
-  SimProcess sim(*lab, PRINTERS);
+  // With a printer that reports no settings: address 0.0.0.0, port 0.
+  SimProcess sim(*lab, std::string(PRINTERS) + " --printer mac=02:00:00:00:00:03,header-only");
   ASSERT_TRUE(sim.Listening());
   const std::string csv = TempPath("printers.csv");
   const CliResult search = RunCliShell(*lab, "search", "", "search --csv --quiet > " + csv);
@@ -121,7 +122,7 @@ TEST(CliScripts, ASearchsCsvIsAPlanAndAPlanComesThroughAPipe) {
   for (std::string line; std::getline(rows, line); ++count) {
     EXPECT_EQ("unchanged", Json(line).value("outcome", "")) << line;
   }
-  EXPECT_EQ(3u, count) << same.out;
+  EXPECT_EQ(4u, count) << same.out;
   EXPECT_EQ(0u, StoredCount(sim));
 
   // A plan through a pipe, with a dry run first: pending (3), then stored.
