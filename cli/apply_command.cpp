@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <system_error>
@@ -13,6 +14,8 @@
 #include "cli/plan.h"
 #include "cli/plan_checks.h"
 #include "cli/plan_report.h"
+#include "cli/record.h"
+#include "cli/run_options.h"
 #include "cli/scope_options.h"
 #include "cli/search_command.h"
 #include "cli/write_report.h"
@@ -25,17 +28,24 @@
 namespace {
 
 constexpr const char* APPLY_HELP =
-    "Usage: netvora-cli apply [--dry-run] [--json] [--interface NAME]... [--force]\n"
-    "                         [--log FILE] PLAN.csv\n"
-    "Sets up the printers that a plan names. PLAN.csv is CSV with a header row naming\n"
-    "any of the columns mac, ip, mask, gateway, port, dhcp, password (mac required) and\n"
-    "one row per printer; an empty cell keeps the printer's value. Every row is checked,\n"
+    "Usage: netvora-cli apply [--dry-run] [--json] [--interface NAME]... [--to ADDRESS]...\n"
+    "                         [--force] [--log FILE] [--quiet] [--wait SECONDS]\n"
+    "                         PLAN.csv | -\n"
+    "Sets up the printers that a plan names. PLAN.csv (- reads it from standard input) is\n"
+    "CSV with a header row naming any of the columns mac, ip, mask, gateway, port, dhcp,\n"
+    "password (mac required) and one row per printer; an empty cell keeps the printer's\n"
+    "value. The other columns of 'search --csv' (family, model, firmware, interface) are\n"
+    "ignored, so its output is a plan that changes nothing. Every row is checked,\n"
     "the printers are searched and a plan whose addresses conflict is refused before\n"
     "anything is sent; then each printer that changes is written, the printers are\n"
     "searched again and every planned value is verified.\n"
     "  --dry-run          show each field that would change (old -> new); write nothing\n"
-    "  --json             one JSON object per row instead of a line\n"
-    "  --interface NAME   broadcast out of this interface only (repeatable)\n"
+    "  --json             one JSON record per row instead of a line\n"
+    "  --interface NAME   broadcast out of this interface (name or address) only\n"
+    "                     (repeatable)\n"
+    "  --to ADDRESS       reach the printers at this address (a printer's, or a subnet's\n"
+    "                     broadcast address behind a router) without broadcasting\n"
+    "                     (repeatable)\n"
     "  --force            write new addresses even when another host holds them (each\n"
     "                     new address is first asked for on its printer's network)\n";
 
@@ -51,26 +61,50 @@ struct Target {
   const char* Family() const { return printer ? FamilyName(printer->family) : ""; }
 };
 
-bool ReadPlanFile(const std::string& path, std::string* text, std::string* error) {
-  std::error_code failure;
-  const std::filesystem::path file = PathOfText(path);
-  const uintmax_t size = std::filesystem::file_size(file, failure);  // regular files only
-  if (failure) {
-    *error = "cannot read the plan " + path + ": " + ErrorCodeText(failure);
+// Reads at most PLAN_SIZE_MAX bytes and one more from `stream`: false when more are there.
+bool ReadBounded(std::istream& stream, std::string* text) {
+  text->clear();
+  char buffer[65536];
+  while (text->size() <= PLAN_SIZE_MAX && stream.read(buffer, sizeof buffer).gcount() > 0) {
+    text->append(buffer, static_cast<size_t>(stream.gcount()));
+  }
+  return text->size() <= PLAN_SIZE_MAX;
+}
+
+// The plan's text, from the file (a regular file, a pipe, a device) or, for "-", from
+// standard input.
+bool ReadPlanText(const std::string& path, std::istream& input, std::string* text,
+                  std::string* error) {
+  const std::string name = path == "-" ? "from standard input" : path;
+  std::ifstream file;
+  std::istream* stream = &input;
+  if (path != "-") {
+    std::error_code failure;
+    const std::filesystem::path where = PathOfText(path);
+    const std::filesystem::file_status status = std::filesystem::status(where, failure);
+    if (failure) {
+      *error = "cannot read the plan " + path + ": " + ErrorCodeText(failure);
+      return false;
+    }
+    if (status.type() == std::filesystem::file_type::directory) {
+      *error = "the plan " + path + " is a folder";
+      return false;
+    }
+    file.open(where, std::ios::binary);
+    stream = &file;
+  }
+  if (!*stream) {
+    *error = "cannot read the plan " + name;
     return false;
   }
-  if (size > PLAN_SIZE_MAX) {
-    *error = "the plan " + path + " has more than " + std::to_string(PLAN_SIZE_MAX) + " bytes";
+  if (!ReadBounded(*stream, text)) {
+    *error = "the plan " + name + " has more than " + std::to_string(PLAN_SIZE_MAX) + " bytes";
     return false;
   }
-  std::ifstream stream(file, std::ios::binary);
-  std::ostringstream content;
-  content << stream.rdbuf();
-  if (!stream) {
-    *error = "cannot read the plan " + path;
+  if (stream->bad()) {
+    *error = "cannot read the plan " + name;
     return false;
   }
-  *text = content.str();
   return true;
 }
 
@@ -111,29 +145,23 @@ std::vector<PlannedPrinter> PlannedPrinters(const std::vector<Target>& targets) 
   return planned;
 }
 
-// Whether the printer, as a later search found it, holds every value the row gives.
-bool Verified(const Target& target, const FoundPrinters& found, std::string* detail) {
+// Whether the printer, as a later search found it, holds every value the row gives: false
+// with the record's outcome and detail when it does not.
+bool Verified(const Target& target, const FoundPrinters& found, Record* record) {
   const long at = found.Find(target.row->change.mac);
   if (at < 0 || found.Row(static_cast<size_t>(at)).family != target.printer->family) {
-    *detail = "not found again";
+    record->outcome = OutcomeWord(OutcomeKind::kNoAnswer);
+    record->detail = "not found again";
     return false;
   }
-  const PrinterValues now = found.Row(static_cast<size_t>(at)).Values();
-  if (DescribeDifferences(target.after, now).empty()) return true;
-  *detail = "the printer now has";
-  for (const ValueChange& difference : ChangedValues(target.after, now))
-    *detail += " " + difference.field + " " + difference.after;
+  const FoundPrinter& now = found.Row(static_cast<size_t>(at));
+  record->printer = now;
+  if (DescribeDifferences(target.after, now.Values()).empty()) return true;
+  record->outcome = OutcomeWord(OutcomeKind::kKept);
+  record->detail = "the printer now has";
+  for (const ValueChange& difference : ChangedValues(target.after, now.Values()))
+    record->detail += " " + difference.field + " " + difference.after;
   return false;
-}
-
-// The change log's outcome of a row's write, as the search after the writes verified it:
-// "stored" only when the printer showed every planned value.
-std::string LoggedRowOutcome(const Outcome& outcome, const RowReport& report,
-                             const std::string& detail) {
-  if (report.outcome == ROW_CHANGED) return "stored";
-  if (outcome.kind == OutcomeKind::kRefused || outcome.kind == OutcomeKind::kNoAnswer)
-    return LoggedOutcome(outcome);
-  return "not stored: " + detail;
 }
 
 std::string Joined(const std::vector<std::string>& messages) {
@@ -142,36 +170,62 @@ std::string Joined(const std::vector<std::string>& messages) {
   return text;
 }
 
-void Print(const RowReport& report, bool json, std::ostream& out) {
-  out << (json ? RowJson(report) : RowLine(report)) << "\n";
+void Print(const Record& record, bool json, std::ostream& out) {
+  out << (json ? RecordJson(record) : RowLine(record)) << "\n";
+}
+
+// The run's status from its rows: EXIT_OK when every row is good, EXIT_FAILED when none is,
+// EXIT_PARTLY when some are; EXIT_PENDING for a dry run whose rows are all good and some
+// would change.
+int RowsStatus(const std::vector<Record>& records) {
+  size_t good = 0;
+  bool pending = false;
+  for (const Record& record : records) {
+    pending = pending || record.outcome == RECORD_WOULD_CHANGE;
+    good += RowGood(record) ? 1 : 0;
+  }
+  if (good == records.size()) return pending ? EXIT_PENDING : EXIT_OK;
+  return good == 0 ? EXIT_FAILED : EXIT_PARTLY;
 }
 
 }  // namespace
 
 int RunApply(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return RunApplyFrom(args, std::cin, out, err);
+}
+
+int RunApplyFrom(const std::vector<std::string>& args, std::istream& input, std::ostream& out,
+                 std::ostream& err) {
   ParsedOptions options;
   std::string error;
   const bool parsed = ParseOptions(args,
                                    {{"--dry-run", OptionKind::kFlag},
                                     {"--json", OptionKind::kFlag},
                                     {"--interface", OptionKind::kRepeatable},
+                                    {"--to", OptionKind::kRepeatable},
                                     {"--force", OptionKind::kFlag},
-                                    {"--log", OptionKind::kValue}},
+                                    {"--log", OptionKind::kValue},
+                                    {"--quiet", OptionKind::kFlag},
+                                    {"--wait", OptionKind::kValue}},
                                    &options, &error, 1);
   if (parsed && options.Has("--help")) {
-    out << APPLY_HELP << CHANGE_LOG_OPTION_HELP
+    out << APPLY_HELP << CHANGE_LOG_OPTION_HELP << QUIET_OPTION_HELP << WAIT_OPTION_HELP
         << ExitStatusHelp(
-               "every row changed or unchanged and verified", "any other ending",
-               "bad usage, a plan refused by its checks (nothing sent), or a local failure");
+               "every row stored, or unchanged, and verified", "no row did",
+               "bad usage, a plan refused by its checks (nothing sent), or a local failure",
+               {EXIT_PENDING_MEANING, EXIT_PARTLY_MEANING, EXIT_BUSY_MEANING});
     return EXIT_OK;
   }
-  if (parsed && options.positional.empty()) error = "the PLAN file is required";
+  if (parsed && options.positional.empty())
+    error = "the PLAN file (or - for standard input) is required";
   std::string text;
-  if (!error.empty() || !ReadPlanFile(options.positional.front(), &text, &error)) {
+  if (!parsed || !error.empty() ||
+      !ReadPlanText(options.positional.front(), input, &text, &error)) {
     err << "netvora-cli apply: " << error << "\n";
     return EXIT_USAGE;
   }
-  const std::string& path = options.positional.front();
+  const std::string path =
+      options.positional.front() == "-" ? "standard input" : options.positional.front();
   std::vector<PlanRow> rows;
   std::vector<std::string> faults;
   if (!ParsePlan(text, &rows, &faults)) {
@@ -183,9 +237,11 @@ int RunApply(const std::vector<std::string>& args, std::ostream& out, std::ostre
   const bool dryRun = options.Has("--dry-run");
   const bool json = options.Has("--json");
   SendScope scope;
+  PortWait wait;
   ChangeLog log;
   const bool explicitLog = options.Has("--log");
-  if ((!dryRun && !log.Open(explicitLog ? options.values["--log"] : DefaultChangeLogPath(),
+  if (!wait.Read(options, &error) ||
+      (!dryRun && !log.Open(explicitLog ? options.values["--log"] : DefaultChangeLogPath(),
                             !explicitLog, &error)) ||
       !ReadSendScope(options, &scope, &error)) {
     err << "netvora-cli apply: " << error << "\n";
@@ -193,7 +249,8 @@ int RunApply(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
 
   FoundPrinters found;
-  if (!SearchAllPrinters(scope, nullptr, &found, err)) return EXIT_USAGE;
+  const int searched = SearchAllPrinters(scope, nullptr, wait, &found, err);
+  if (searched != EXIT_OK) return searched;
   std::vector<Target> targets;
   for (const PlanRow& row : rows) targets.push_back(Match(row, found));
   std::vector<PlanFinding> findings =
@@ -228,39 +285,46 @@ int RunApply(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return EXIT_USAGE;
   }
 
-  std::vector<RowReport> reports;
+  std::vector<Record> records;
   for (const Target& target : targets) {
-    RowReport report{target.row->line,
-                     FormatMac(target.row->change.mac),
-                     target.Family(),
-                     ROW_NOT_FOUND,
-                     {},
-                     ""};
+    Record record;
+    record.verb = "apply";
+    record.line = target.row->line;
+    record.outcome = RECORD_NOT_FOUND;
+    record.mac = FormatMac(target.row->change.mac);
     if (target.Found()) {
-      report.changes = ChangedValues(target.before, target.after);
-      report.outcome = !target.Changes() ? ROW_UNCHANGED : dryRun ? ROW_WOULD_CHANGE : ROW_CHANGED;
+      record.printer = *target.printer;
+      record.interfaceName = scope.InterfaceName(target.printer->interfaceIndex);
+      record.changes = ChangedValues(target.before, target.after);
+      record.outcome = !target.Changes() ? RECORD_UNCHANGED
+                       : dryRun          ? RECORD_WOULD_CHANGE
+                                         : OutcomeWord(OutcomeKind::kStored);
     }
-    reports.push_back(report);
+    records.push_back(record);
   }
   if (dryRun) {
-    for (const RowReport& report : reports) Print(report, json, out);
-    return EXIT_OK;
+    for (const Record& record : records) Print(record, json, out);
+    return RowsStatus(records);
   }
 
   // Writes, then one search for every verification, then the change log's lines.
   bool sent = false;
+  bool portBusy = false;
   bool localFailure = false;
   std::vector<std::optional<Outcome>> outcomes(targets.size());
   for (size_t i = 0; i < targets.size(); ++i) {
     const Target& target = targets[i];
     if (!target.Changes()) continue;
-    outcomes[i] =
-        WriteSettings(scope, *target.printer, {target.after, target.row->change.password});
-    const Outcome& outcome = *outcomes[i];
-    RowReport& report = reports[i];
+    Outcome outcome;
+    do {
+      outcome = WriteSettings(scope, *target.printer, {target.after, target.row->change.password});
+    } while (outcome.kind == OutcomeKind::kFailed && wait.Again(outcome.systemError));
+    outcomes[i] = outcome;
+    Record& record = records[i];
     // What a printer kept, the search after the writes tells.
     if (outcome.kind != OutcomeKind::kKept)
-      report.detail = Joined(WriteMessages(outcome, target.printer->family, "apply"));
+      record.detail = Joined(WriteMessages(outcome, target.printer->family, "apply"));
+    if (outcome.readBack) record.printer = *outcome.readBack;
     switch (outcome.kind) {
       case OutcomeKind::kStored:
       case OutcomeKind::kKept:
@@ -269,45 +333,45 @@ int RunApply(const std::vector<std::string>& args, std::ostream& out, std::ostre
         break;
       case OutcomeKind::kRefused:
         sent = true;
-        report.outcome = ROW_REFUSED;
+        record.outcome = OutcomeWord(outcome.kind);
         break;
       case OutcomeKind::kFailed:
         localFailure = true;
-        report.outcome = ROW_NOT_WRITTEN;
+        portBusy = portBusy || PortBusy(outcome.systemError);
+        record.outcome = OutcomeWord(outcome.kind);
         break;
       case OutcomeKind::kRejected:
-        report.outcome = ROW_NOT_WRITTEN;
+        record.outcome = OutcomeWord(outcome.kind);
         break;
     }
   }
   FoundPrinters after;
-  if (sent && !SearchAllPrinters(scope, nullptr, &after, err)) localFailure = true;
-  bool allGood = true;
+  if (sent) {
+    const int searchedAgain = SearchAllPrinters(scope, nullptr, wait, &after, err);
+    if (searchedAgain != EXIT_OK) {
+      localFailure = true;
+      portBusy = portBusy || searchedAgain == EXIT_BUSY;
+    }
+  }
   bool allLogged = true;
   for (size_t i = 0; i < targets.size(); ++i) {
-    RowReport& report = reports[i];
-    const bool verifiable = report.outcome == ROW_CHANGED || report.outcome == ROW_UNCHANGED;
-    std::string detail;
-    if (verifiable && !Verified(targets[i], sent ? after : found, &detail)) {
-      report.outcome = ROW_NOT_VERIFIED;
-      report.detail += (report.detail.empty() ? "" : "; ") + detail;
-    } else if (report.outcome == ROW_CHANGED) {
-      report.detail.clear();  // a lost or wrong answer that the search made good
+    Record& record = records[i];
+    const bool verifiable =
+        record.outcome == OutcomeWord(OutcomeKind::kStored) || record.outcome == RECORD_UNCHANGED;
+    if (verifiable && Verified(targets[i], sent ? after : found, &record)) {
+      if (record.outcome == OutcomeWord(OutcomeKind::kStored))
+        record.detail.clear();  // a lost or wrong answer that the search made good
     }
-    if (outcomes[i] && WentOut(*outcomes[i])) {
-      const ChangeRecord change = ChangeOf("apply", *targets[i].printer, targets[i].after,
-                                           LoggedRowOutcome(*outcomes[i], report, detail));
-      allLogged = log.Append(change) && allLogged;
-    }
-    allGood = allGood && (report.outcome == ROW_CHANGED || report.outcome == ROW_UNCHANGED);
-    Print(report, json, out);
+    if (outcomes[i] && WentOut(*outcomes[i])) allLogged = log.Append(record) && allLogged;
+    Print(record, json, out);
   }
   if (!allLogged) {
     err << "netvora-cli apply: changes were sent to printers but not logged: cannot write the "
            "change log "
         << log.Path() << "\n";
-    allGood = false;
   }
+  if (portBusy) return EXIT_BUSY;
   if (localFailure) return EXIT_USAGE;
-  return allGood ? EXIT_OK : EXIT_FAILED;
+  const int status = RowsStatus(records);
+  return !allLogged && status == EXIT_OK ? EXIT_FAILED : status;
 }

@@ -1,30 +1,30 @@
 #include "cli/change_log.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <random>
 #include <system_error>
 
-#include "common/ipv4_text.h"
 #include "common/json_writer.h"
 #include "common/process_text.h"
 
 namespace {
 
-void WriteValues(const PrinterValues& values, JsonWriter* json) {
-  json->BeginObject();
-  json->Key("ip").String(FormatIpv4(values.ip));
-  json->Key("mask").String(FormatIpv4(values.mask));
-  json->Key("gateway").String(FormatIpv4(values.gateway));
-  json->Key("port").Number(values.port);
-  if (values.dhcp) json->Key("dhcp").Bool(*values.dhcp);
-  json->EndObject();
-}
-
-std::string UtcTime(std::time_t when) {
-  char text[32] = {};
-  const std::tm* utc = std::gmtime(&when);
-  if (utc == nullptr || std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", utc) == 0)
+std::string UtcTime(std::chrono::system_clock::time_point when) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+  const auto sinceSecond = when - std::chrono::system_clock::from_time_t(seconds);
+  long millis =
+      static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count());
+  if (millis < 0 || millis > 999) millis = 0;
+  char text[40] = {};
+  const std::tm* utc = std::gmtime(&seconds);
+  if (utc == nullptr || std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", utc) == 0)
     return "unknown";
-  return text;
+  char fraction[8];
+  std::snprintf(fraction, sizeof fraction, ".%03ldZ", millis);
+  return std::string(text) + fraction;
 }
 
 }  // namespace
@@ -35,16 +35,25 @@ std::string DefaultChangeLogPath() {
   return TextOfPath(PathOfText(folder) / "netvora" / "changes.jsonl");
 }
 
-std::string ChangeLine(const ChangeRecord& record, std::time_t when) {
+const std::string& RunId() {
+  static const std::string id = [] {
+    std::random_device source;
+    std::mt19937_64 generator(
+        (static_cast<uint64_t>(source()) << 32) ^ source() ^
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(generator()));
+    return std::string(text);
+  }();
+  return id;
+}
+
+std::string ChangeLine(const Record& record, std::chrono::system_clock::time_point when) {
   JsonWriter json;
   json.BeginObject();
   json.Key("time").String(UtcTime(when));
-  json.Key("verb").String(record.verb);
-  json.Key("mac").String(record.mac);
-  json.Key("family").String(record.family);
-  WriteValues(record.before, &json.Key("before"));
-  WriteValues(record.after, &json.Key("after"));
-  json.Key("outcome").String(record.outcome);
+  json.Key("run").String(RunId());
+  WriteRecordFields(record, &json);
   return json.EndObject().Text();
 }
 
@@ -69,8 +78,8 @@ bool ChangeLog::Open(const std::string& path, bool createFolders, std::string* e
   return true;
 }
 
-bool ChangeLog::Append(const ChangeRecord& record) {
-  m_file << ChangeLine(record, std::time(nullptr)) << '\n';
+bool ChangeLog::Append(const Record& record) {
+  m_file << ChangeLine(record, std::chrono::system_clock::now()) << '\n';
   m_file.flush();
   return m_file.good();
 }

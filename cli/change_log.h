@@ -1,24 +1,14 @@
 // The change log of netvora-cli: one JSON line for every settings write that `set` or
-// `apply` makes, appended to the file that --log names or to its default place
-// (DefaultChangeLogPath). Nothing else writes there. Not thread-safe.
+// `apply` sends, appended to the file that --log names or to its default place
+// (DefaultChangeLogPath): the write's record (cli/record.h) with the time and the run it
+// belongs to. Nothing else writes there. Not thread-safe.
 #pragma once
 
-#include <ctime>
+#include <chrono>
 #include <fstream>
 #include <string>
 
-#include "engine/printer_values.h"
-
-struct ChangeRecord {
-  std::string verb;      // "set" or "apply"
-  std::string mac;       // as the printer gave it
-  std::string family;    // "config" or "text"
-  PrinterValues before;  // as the search found them
-  PrinterValues after;   // as the write asked for them
-  // "stored" (the values read back match), "not stored: kept ...", "not verified: not
-  // found again", "refused by the printer" or "no answer"
-  std::string outcome;
-};
+#include "cli/record.h"
 
 // The --log line of the help of `set` and `apply`: the log's default place on each platform.
 constexpr const char* CHANGE_LOG_OPTION_HELP =
@@ -31,10 +21,13 @@ constexpr const char* CHANGE_LOG_OPTION_HELP =
 // with the platform's separators; "" when the folder is not known. UTF-8.
 std::string DefaultChangeLogPath();
 
-// One line of the log, without its line end: {"time": "2024-05-01T12:00:00Z", "verb": ...,
-// "mac": ..., "family": ..., "before": {...}, "after": {...}, "outcome": ...}, the values
-// as {"ip", "mask", "gateway", "port"[, "dhcp"]}; the time in UTC.
-std::string ChangeLine(const ChangeRecord& record, std::time_t when);
+// This run's id: sixteen lower-case hexadecimal digits, random, the same for every line that
+// one netvora-cli process logs.
+const std::string& RunId();
+
+// One line of the log, without its line end: {"time": "2024-05-01T12:00:00.250Z", "run":
+// RunId(), then the record's members}; the time in UTC, to the millisecond.
+std::string ChangeLine(const Record& record, std::chrono::system_clock::time_point when);
 
 class ChangeLog {
  public:
@@ -43,7 +36,7 @@ class ChangeLog {
   [[nodiscard]] bool Open(const std::string& path, bool createFolders, std::string* error);
   // Appends the record's line, stamped with the current time, and flushes it to the file;
   // false when it could not be written.
-  [[nodiscard]] bool Append(const ChangeRecord& record);
+  [[nodiscard]] bool Append(const Record& record);
   const std::string& Path() const { return m_strPath; }
 
  private:

@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "cli/exit_codes.h"
+#include "cli/record.h"
+#include "cli/run_options.h"
 #include "common/clock.h"
 #include "common/option_parser.h"
 #include "common/process_text.h"
@@ -23,13 +25,16 @@
 namespace {
 
 constexpr const char* FLASH_HELP =
-    "Usage: netvora-cli flash --ip A [--ip B ...] FILE\n"
+    "Usage: netvora-cli flash --ip A [--ip B ...] [--json] [--quiet] FILE\n"
     "Downloads FILE into the text-protocol printer at each address (TCP port 26600), at\n"
     "most 8 at a time; with several printers each line starts with the printer's address,\n"
     "and a summary follows. The file's path must contain \"QNEther_v\" and \"bin\"; it may\n"
     "hold at most 1572864 bytes.\n"
     "A printer that stops taking the file for 10 seconds is given up. A download counts as\n"
-    "accepted only when the whole file went out and the printer answered ACK.\n";
+    "accepted only when the whole file went out and the printer answered ACK.\n"
+    "  --ip A             the printer's address (repeatable)\n"
+    "  --json             one JSON record per printer as its download ends, instead of\n"
+    "                     the steps and the summary\n";
 
 // One line for a step, or "" for a step that has nothing to say.
 std::string StepLine(DownloadStep step, long value) {
@@ -110,10 +115,20 @@ std::string RefusalText(LoadResult result, uintmax_t size, const std::string& re
 // Lines of several downloads, each whole and prefixed, from any thread.
 class Reporter {
  public:
-  Reporter(std::ostream& out, std::ostream& err, bool prefixed)
-      : m_out(out), m_err(err), m_bPrefixed(prefixed) {}
-  void Out(const std::string& address, const std::string& line) { Write(m_out, address, line); }
+  // With `json`, the steps' lines are not printed: each download's record is.
+  Reporter(std::ostream& out, std::ostream& err, bool prefixed, bool json)
+      : m_out(out), m_err(err), m_bPrefixed(prefixed), m_bJson(json) {}
+  void Out(const std::string& address, const std::string& line) {
+    if (!m_bJson) Write(m_out, address, line);
+  }
   void Err(const std::string& address, const std::string& line) { Write(m_err, address, line); }
+  bool Json() const { return m_bJson; }
+  // One JSON record, whole, on a line of its own.
+  void PrintRecord(const std::string& json) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_out << json << "\n";
+    m_out.flush();
+  }
 
  private:
   // Every line of the text (a text such as the completion message has two) with the prefix.
@@ -135,7 +150,27 @@ class Reporter {
   std::ostream& m_out;
   std::ostream& m_err;
   bool m_bPrefixed;
+  bool m_bJson;
 };
+
+// The summary's word for a download's ending.
+const char* OutcomeText(const Outcome& outcome) {
+  if (outcome.code != 0) return "not connected";
+  switch (outcome.kind) {
+    case OutcomeKind::kStored:
+      return "accepted";
+    case OutcomeKind::kRefused:
+      return "refused";
+    case OutcomeKind::kFailed:
+      return "incomplete";
+    case OutcomeKind::kNoAnswer:
+      return "no answer";
+    case OutcomeKind::kKept:
+    case OutcomeKind::kRejected:
+      break;
+  }
+  return "not sent";
+}
 
 // One printer's download with its lines; the outcome.
 Outcome Download(const std::string& address, const std::vector<uint8_t>& image,
@@ -160,26 +195,16 @@ Outcome Download(const std::string& address, const std::vector<uint8_t>& image,
     case OutcomeKind::kRejected:  // its detail says why
       break;
   }
-  return outcome;
-}
-
-// The summary's word for a download's ending.
-const char* OutcomeText(const Outcome& outcome) {
-  if (outcome.code != 0) return "not connected";
-  switch (outcome.kind) {
-    case OutcomeKind::kStored:
-      return "accepted";
-    case OutcomeKind::kRefused:
-      return "refused";
-    case OutcomeKind::kFailed:
-      return "incomplete";
-    case OutcomeKind::kNoAnswer:
-      return "no answer";
-    case OutcomeKind::kKept:
-    case OutcomeKind::kRejected:
-      break;
+  if (report->Json()) {
+    Record record;
+    record.verb = "flash";
+    record.outcome = OutcomeWord(outcome.kind);
+    record.detail = outcome.detail;
+    if (!outcome.Stored() && record.detail.empty()) record.detail = OutcomeText(outcome);
+    record.address = address;
+    report->PrintRecord(RecordJson(record));
   }
-  return "not sent";
+  return outcome;
 }
 
 }  // namespace
@@ -187,14 +212,20 @@ const char* OutcomeText(const Outcome& outcome) {
 int RunFlash(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   ParsedOptions options;
   std::string error;
-  if (!ParseOptions(args, {{"--ip", OptionKind::kRepeatable}}, &options, &error, 1)) {
+  if (!ParseOptions(args,
+                    {{"--ip", OptionKind::kRepeatable},
+                     {"--json", OptionKind::kFlag},
+                     {"--quiet", OptionKind::kFlag}},
+                    &options, &error, 1)) {
     err << "netvora-cli flash: " << error << "\n";
     return EXIT_USAGE;
   }
   if (options.Has("--help")) {
-    out << FLASH_HELP
-        << ExitStatusHelp("accepted by every printer", "refused, cut short or no answer",
-                          "bad usage");
+    out << FLASH_HELP << QUIET_OPTION_HELP
+        << ExitStatusHelp("accepted by every printer",
+                          "accepted by none (refused, cut short "
+                          "or no answer)",
+                          "bad usage", {EXIT_PARTLY_MEANING});
     return EXIT_OK;
   }
   const std::vector<std::string>& addresses = options.List("--ip");
@@ -235,7 +266,8 @@ int RunFlash(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
 
   const bool several = addresses.size() > 1;
-  Reporter report(out, err, several);
+  const bool json = options.Has("--json");
+  Reporter report(out, err, several, json);
   std::vector<Outcome> outcomes(addresses.size());
   std::atomic<size_t> next{0};
   const unsigned seed = MillisecondClock();
@@ -253,7 +285,7 @@ int RunFlash(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
   const size_t accepted = static_cast<size_t>(std::count_if(
       outcomes.begin(), outcomes.end(), [](const Outcome& outcome) { return outcome.Stored(); }));
-  if (several) {
+  if (several && !json) {
     out << accepted << " of " << addresses.size() << " printers accepted the image";
     const char* separator = "; not accepted: ";
     for (size_t i = 0; i < addresses.size(); ++i) {
@@ -263,5 +295,6 @@ int RunFlash(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     out << "\n";
   }
-  return accepted == addresses.size() ? EXIT_OK : EXIT_FAILED;
+  if (accepted == addresses.size()) return EXIT_OK;
+  return accepted == 0 ? EXIT_FAILED : EXIT_PARTLY;
 }

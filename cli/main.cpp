@@ -1,4 +1,5 @@
 // netvora-cli: finds and sets up printer interfaces from scripts, without a window.
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "cli/search_command.h"
 #include "cli/set_command.h"
 #include "cli/test_print_command.h"
+#include "cli/verb_streams.h"
 #include "common/process_text.h"
 #include "common/socket_port.h"
 #include "netvora_version.h"
@@ -24,6 +26,10 @@ constexpr const char* USAGE =
     "  apply        set up many printers from a plan file (CSV), with a dry run\n"
     "  flash        download a firmware file into printers, several at once\n"
     "  test-print   print a test page with a printer's network settings\n"
+    "Every verb takes --quiet; options take their value as --opt value or --opt=value.\n"
+    "With --json, an error is also printed on standard output as a JSON object.\n"
+    "Exit status: 0 success, 1 failed, 2 bad usage or a local failure, 3 changes pending\n"
+    "(a dry run), 4 partly failed, 5 a UDP port is held by another program (try again).\n"
     "'netvora-cli VERB --help' describes each verb; 'netvora-cli --version' gives the\n"
     "version.\n";
 
@@ -69,9 +75,24 @@ int main(int argc, char** argv) {
                   << ")\n";
         return EXIT_USAGE;
       }
-      int status =
-          verb.run(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
+      const std::vector<std::string> verbArgs(args.begin() + 1, args.end());
+      const auto given = [&](const char* option) {
+        return std::find(verbArgs.begin(), verbArgs.end(), option) != verbArgs.end();
+      };
+      const bool json = given("--json");
+      const bool quiet =
+          given("--quiet") && !json && !given("--csv") && !given("--help") && !given("-h");
+      // Standard output counted (or silenced for --quiet), standard error copied: with
+      // --json, an error that ends the verb before it printed anything is a JSON object.
+      CountingBuffer outBuffer(std::cout.rdbuf());
+      NullBuffer silence;
+      CopyingBuffer errBuffer(std::cerr.rdbuf());
+      std::ostream out(quiet ? static_cast<std::streambuf*>(&silence) : &outBuffer);
+      std::ostream err(&errBuffer);
+      int status = verb.run(verbArgs, out, err);
       SocketCleanup();
+      if (json && status != EXIT_OK && status != EXIT_PENDING && outBuffer.Count() == 0)
+        std::cout << ErrorJson(verb.name, status, errBuffer.Text()) << "\n";
       // Results that did not reach standard output (a full disk, a closed stream) are lost:
       // the run has failed, whatever it found.
       if (!std::cout.flush()) {

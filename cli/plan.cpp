@@ -9,7 +9,7 @@
 
 namespace {
 
-enum class Column { kMac, kIp, kMask, kGateway, kPort, kDhcp, kPassword };
+enum class Column { kMac, kIp, kMask, kGateway, kPort, kDhcp, kPassword, kIgnored };
 
 constexpr struct {
   const char* name;
@@ -17,6 +17,9 @@ constexpr struct {
 } COLUMNS[] = {{"mac", Column::kMac},          {"ip", Column::kIp},     {"mask", Column::kMask},
                {"gateway", Column::kGateway},  {"port", Column::kPort}, {"dhcp", Column::kDhcp},
                {"password", Column::kPassword}};
+
+// The other columns of `search --csv`: what a printer reports, not what a plan sets.
+constexpr const char* IGNORED_COLUMNS[] = {"family", "model", "firmware", "interface"};
 
 constexpr char UTF8_BOM[] = "\xEF\xBB\xBF";
 
@@ -46,6 +49,11 @@ bool ReadHeader(const CsvRow& header, std::vector<Column>* columns,
   const size_t before = errors->size();
   for (const std::string& cell : header.fields) {
     const std::string name = Lower(Trimmed(cell));
+    if (std::find(std::begin(IGNORED_COLUMNS), std::end(IGNORED_COLUMNS), name) !=
+        std::end(IGNORED_COLUMNS)) {
+      columns->push_back(Column::kIgnored);  // named twice or not, never read
+      continue;
+    }
     const auto known = std::find_if(std::begin(COLUMNS), std::end(COLUMNS),
                                     [&](const auto& c) { return name == c.name; });
     if (known == std::end(COLUMNS)) {
@@ -66,6 +74,7 @@ bool ReadHeader(const CsvRow& header, std::vector<Column>* columns,
 
 // Reads one cell into the change; false with *error.
 bool ReadCell(Column column, const std::string& cell, SettingsChange* change, std::string* error) {
+  if (column == Column::kIgnored) return true;
   const std::string value = column == Column::kPassword ? cell : Trimmed(cell);
   if (value.empty()) {
     if (column != Column::kMac) return true;
@@ -82,11 +91,13 @@ bool ReadCell(Column column, const std::string& cell, SettingsChange* change, st
     case Column::kGateway:
       return ReadAddressValue("gateway", value, &change->gateway, error);
     case Column::kPort:
-      return ReadPortValue(value, &change->port, error);
+      return ReadReportedPortValue(value, &change->port, error);
     case Column::kDhcp:
       return ReadDhcpValue("dhcp", Lower(value), &change->dhcp, error);
     case Column::kPassword:
       return ReadPasswordValue(value, &change->password, error);
+    case Column::kIgnored:
+      return true;
   }
   return false;
 }

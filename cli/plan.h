@@ -1,7 +1,8 @@
 // A plan for `netvora-cli apply`: CSV (RFC 4180) whose header row names any of the columns
 // mac, ip, mask, gateway, port, dhcp and password (mac required; names in any case, in any
-// order), then one row per printer. An empty cell keeps the printer's value. Pure;
-// thread-safe.
+// order), then one row per printer. An empty cell keeps the printer's value. The columns
+// family, model, firmware and interface, which `search --csv` writes beside them, are
+// ignored, so that a search's CSV is a plan. Pure; thread-safe.
 //
 //   mac,ip,mask,port
 //   02:00:00:00:00:01,198.51.100.20,255.255.255.0,9100
@@ -26,7 +27,7 @@ struct PlanRow {
 // in *errors (every fault, not just the first), when the text is not CSV, longer than
 // PLAN_SIZE_MAX, has no header or no printer row, names an unknown column or one twice or
 // lacks mac, has a row with more or fewer cells than the header, or a cell that is no value
-// of its column (a MAC, a dotted address, a port 1024..50000, on or off, a password of at
+// of its column (a MAC, a dotted address, a port 0..65535, on or off, a password of at
 // most 10 bytes), or names a MAC that an earlier row names already.
 [[nodiscard]] bool ParsePlan(const std::string& text, std::vector<PlanRow>* rows,
                              std::vector<std::string>* errors);

@@ -6,6 +6,7 @@
 #include "common/byte_reader.h"
 #include "common/host_address.h"
 #include "common/ipv4_text.h"
+#include "protocol/settings_edit.h"
 #include "protocol/texts.h"
 
 namespace {
@@ -33,10 +34,16 @@ void CheckAddress(const PlannedPrinter& row, const std::vector<PlannedPrinter>& 
   }
 }
 
-// The checks of a row that changes its printer.
+// The checks of a row that changes its printer. A port outside the range a user may give
+// is refused only where it changes: one that the printer already has is kept as it is.
 void CheckChangedRow(const PlannedPrinter& row, std::vector<PlanFinding>* findings) {
   const std::string refusal = ValuesRefusal(row.after);
   if (!refusal.empty()) findings->push_back({row.line, refusal});
+  const uint16_t port = row.after.port;
+  if (port != row.before.port && (port < MIN_PRINT_PORT || port > MAX_PRINT_PORT)) {
+    findings->push_back(
+        {row.line, "port must be a number from 1024 to 50000, not '" + std::to_string(port) + "'"});
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The checks a plan must pass once its printers have been found, before anything is
 // written: no two printers end up with one address, no address goes to a printer that
 // another found printer holds and keeps, no address, mask or gateway that a printer cannot
-// hold (CheckValues), no setting that the printer's family does not have. Pure;
+// hold (CheckValues), no port outside 1024..50000 that the printer does not have already,
+// no setting that the printer's family does not have. Pure;
 // thread-safe.
 #pragma once
 

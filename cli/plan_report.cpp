@@ -1,43 +1,36 @@
 #include "cli/plan_report.h"
 
-#include <cstdlib>
+#include "engine/outcome.h"
 
-#include "common/ipv4_text.h"
-#include "common/json_writer.h"
+std::string RowWord(const std::string& outcome) {
+  const struct {
+    const char* outcome;
+    const char* word;
+  } words[] = {{OutcomeWord(OutcomeKind::kStored), "changed"},
+               {OutcomeWord(OutcomeKind::kRefused), "refused by the printer"},
+               {OutcomeWord(OutcomeKind::kRejected), "not written"},
+               {OutcomeWord(OutcomeKind::kFailed), "not written"},
+               {OutcomeWord(OutcomeKind::kKept), "not verified"},
+               {OutcomeWord(OutcomeKind::kNoAnswer), "not verified"}};
+  for (const auto& pair : words) {
+    if (outcome == pair.outcome) return pair.word;
+  }
+  return outcome;  // unchanged, would change, not found
+}
 
-std::string RowLine(const RowReport& row) {
-  std::string line = "line " + std::to_string(row.line) + ": " + row.mac + " " + row.outcome;
+bool RowGood(const Record& record) {
+  return record.outcome == OutcomeWord(OutcomeKind::kStored) ||
+         record.outcome == RECORD_UNCHANGED || record.outcome == RECORD_WOULD_CHANGE;
+}
+
+std::string RowLine(const Record& record) {
+  std::string line =
+      "line " + std::to_string(record.line) + ": " + record.mac + " " + RowWord(record.outcome);
   const char* separator = ": ";
-  for (const ValueChange& change : row.changes) {
+  for (const ValueChange& change : record.changes) {
     line += separator + change.field + " " + change.before + " -> " + change.after;
     separator = ", ";
   }
-  if (!row.detail.empty()) line += " (" + row.detail + ")";
+  if (!record.detail.empty()) line += " (" + record.detail + ")";
   return line;
-}
-
-std::string RowJson(const RowReport& row) {
-  JsonWriter json;
-  json.BeginObject();
-  json.Key("line").Number(row.line);
-  json.Key("mac").String(row.mac);
-  json.Key("family").StringOrNull(row.family);
-  json.Key("outcome").String(row.outcome);
-  json.Key("changes").BeginObject();
-  for (const ValueChange& change : row.changes) {
-    json.Key(change.field).BeginArray();
-    for (const std::string* value : {&change.before, &change.after}) {
-      if (change.isAddress) {
-        json.String(*value);
-      } else if (change.field == "dhcp") {
-        json.Bool(*value == "on");
-      } else {
-        json.Number(std::strtoll(value->c_str(), nullptr, 10));  // a port
-      }
-    }
-    json.EndArray();
-  }
-  json.EndObject();
-  json.Key("detail").StringOrNull(row.detail);
-  return json.EndObject().Text();
 }

@@ -1,5 +1,7 @@
 #include "cli/scope_options.h"
 
+#include <algorithm>
+
 #include "common/ipv4_text.h"
 #include "common/socket_port.h"
 
@@ -19,6 +21,28 @@ bool ReadDirected(const std::vector<std::string>& texts, std::vector<uint32_t>* 
   return true;
 }
 
+// The --interface values with each address of an interface replaced by that interface's
+// name; names, and addresses no interface has, stay as given (the engine names the fault).
+std::vector<std::string> InterfaceNames(const std::vector<std::string>& given) {
+  std::vector<NetInterface> interfaces;
+  int listError = 0;
+  if (!ListBroadcastInterfaces(&interfaces, &listError)) return given;
+  std::vector<std::string> names;
+  for (const std::string& text : given) {
+    const auto named = [&](const NetInterface& i) { return i.name == text; };
+    uint32_t address = 0;
+    if (std::any_of(interfaces.begin(), interfaces.end(), named) ||
+        !ParseIpv4(text.c_str(), &address)) {
+      names.push_back(text);
+      continue;
+    }
+    const auto holds = [&](const NetInterface& i) { return i.address == address; };
+    const auto it = std::find_if(interfaces.begin(), interfaces.end(), holds);
+    names.push_back(it != interfaces.end() ? it->name : text);
+  }
+  return names;
+}
+
 }  // namespace
 
 bool ReadSendScope(const ParsedOptions& options, SendScope* scope, std::string* error) {
@@ -33,7 +57,7 @@ bool ReadSendScope(const ParsedOptions& options, SendScope* scope, std::string* 
     *scope = DirectedScope(addresses);
     return true;
   }
-  if (!names.empty()) return ScopeOfNamedInterfaces(names, scope, error);
+  if (!names.empty()) return ScopeOfNamedInterfaces(InterfaceNames(names), scope, error);
   int listError = 0;
   if (!ScopeOfEveryInterface(scope, &listError)) {
     *error = "cannot list the network interfaces: " + SocketErrorText(listError);

@@ -1,5 +1,6 @@
 // The options that choose where a netvora-cli verb sends its requests: the repeatable
-// --interface NAME and --to ADDRESS, read into the engine's SendScope. Reading them lists
+// --interface NAME (or the interface's IPv4 address) and --to ADDRESS, read into the
+// engine's SendScope. Reading them lists
 // the machine's interfaces and sends nothing. Not thread-safe.
 #pragma once
 

@@ -25,14 +25,17 @@ constexpr const char* SEARCH_HELP =
     "  --interface NAME   broadcast out of this interface only (repeatable; default:\n"
     "                     every interface that is up and can broadcast)\n"
     "  --to ADDRESS       ask this address instead of broadcasting: a printer, or a\n"
-    "                     subnet's broadcast address behind a router (repeatable)\n";
+    "                     subnet's broadcast address behind a router (repeatable)\n"
+    "  --interface takes an interface's name or its IPv4 address; --opt=value is the\n"
+    "  same as --opt value.\n";
 
 // Why a port of the tool is taken on a user's PC, as a second line after the system's reason.
 void SayWhyPortIsTaken(uint16_t port, int error, std::ostream& err) {
   if (error != SOCKET_ERR_ADDRESS_IN_USE) return;
   err << "netvora-cli: another program holds UDP port " << port
       << ", most likely the Netvora window or a second netvora-cli: both use that port, so\n"
-         "only one of them can run at a time on one PC; close the other and try again\n";
+         "only one of them can run at a time on one PC; close the other and try again, or\n"
+         "give --wait SECONDS to wait for the port\n";
 }
 
 // Says once per run when the system grants less receive buffer than a burst of
@@ -82,15 +85,17 @@ void ReportFailure(const SearchReport& report, std::ostream& err) {
 
 }  // namespace
 
-bool SearchAllPrinters(const SendScope& scope, const std::string* macDigits, FoundPrinters* found,
-                       std::ostream& err) {
+int SearchAllPrinters(const SendScope& scope, const std::string* macDigits, const PortWait& wait,
+                      FoundPrinters* found, std::ostream& err) {
   SearchReport report;
-  if (!SearchBothFamilies(scope, macDigits, found, &report)) {
+  while (!SearchBothFamilies(scope, macDigits, found, &report)) {
+    const bool portFailure = report.failure != SearchReport::Failure::kTextSend;
+    if (portFailure && wait.Again(report.error)) continue;
     ReportFailure(report, err);
-    return false;
+    return portFailure && PortBusy(report.error) ? EXIT_BUSY : EXIT_USAGE;
   }
   ReportLosses(report, err);
-  return true;
+  return EXIT_OK;
 }
 
 int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -101,11 +106,14 @@ int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostr
                                     {"--csv", OptionKind::kFlag},
                                     {"--mac", OptionKind::kValue},
                                     {"--interface", OptionKind::kRepeatable},
-                                    {"--to", OptionKind::kRepeatable}},
+                                    {"--to", OptionKind::kRepeatable},
+                                    {"--quiet", OptionKind::kFlag},
+                                    {"--wait", OptionKind::kValue}},
                                    &options, &error);
   if (parsed && options.Has("--help")) {
-    out << SEARCH_HELP
-        << ExitStatusHelp("printers found", "none found", "bad usage or a local failure");
+    out << SEARCH_HELP << QUIET_OPTION_HELP << WAIT_OPTION_HELP
+        << ExitStatusHelp("printers found", "none found", "bad usage or a local failure",
+                          {EXIT_BUSY_MEANING});
     return EXIT_OK;
   }
   if (parsed && options.Has("--json") && options.Has("--csv")) {
@@ -118,13 +126,16 @@ int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostr
       macDigits = MacDigitsOf(options.values["--mac"]);
   }
   SendScope scope;
-  if (!error.empty() || !ReadSendScope(options, &scope, &error)) {
+  PortWait wait;
+  if (!parsed || !error.empty() || !wait.Read(options, &error) ||
+      !ReadSendScope(options, &scope, &error)) {
     err << "netvora-cli search: " << error << "\n";
     return EXIT_USAGE;
   }
   FoundPrinters found;
-  if (!SearchAllPrinters(scope, macDigits.empty() ? nullptr : &macDigits, &found, err))
-    return EXIT_USAGE;
+  const int searched =
+      SearchAllPrinters(scope, macDigits.empty() ? nullptr : &macDigits, wait, &found, err);
+  if (searched != EXIT_OK) return searched;
   if (options.Has("--json")) {
     PrintPrinterJson(found.Rows(), scope, out);
   } else if (options.Has("--csv")) {

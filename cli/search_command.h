@@ -6,18 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "cli/run_options.h"
 #include "engine/found_printers.h"
 #include "engine/send_scope.h"
 
 // The engine's search of both families (SearchBothFamilies) for every verb: says on `err`
 // how many answers the system dropped, and once per run when the receive buffers hold fewer
-// than a burst. False after a message to `err` when a port is unavailable or a request
-// cannot be sent.
-[[nodiscard]] bool SearchAllPrinters(const SendScope& scope, const std::string* macDigits,
-                                     FoundPrinters* found, std::ostream& err);
+// than a burst. A port that another program holds is tried again while `wait` allows.
+// EXIT_OK when the search ran; after a message to `err`, EXIT_BUSY when a port is held by
+// another program, EXIT_USAGE when it is unavailable otherwise or a request cannot be sent.
+[[nodiscard]] int SearchAllPrinters(const SendScope& scope, const std::string* macDigits,
+                                    const PortWait& wait, FoundPrinters* found, std::ostream& err);
 
 // `search [--mac MAC] [--json | --csv] [--interface NAME]... [--to ADDRESS]...`: 0 when at
 // least one printer answered, 1 when none did, 2 on bad usage or when the search could
-// not run.
+// not run, 5 when a port stayed held by another program.
 [[nodiscard]] int RunSearch(const std::vector<std::string>& args, std::ostream& out,
                             std::ostream& err);

@@ -4,10 +4,12 @@
 #include "cli/exit_codes.h"
 #include "cli/plan_checks.h"
 #include "cli/printer_rows.h"
+#include "cli/run_options.h"
 #include "cli/scope_options.h"
 #include "cli/search_command.h"
 #include "cli/settings_change.h"
 #include "cli/write_report.h"
+#include "common/mac_text.h"
 #include "common/option_parser.h"
 #include "engine/address_probe.h"
 #include "engine/settings_write.h"
@@ -18,19 +20,24 @@ namespace {
 constexpr const char* SET_HELP =
     "Usage: netvora-cli set --mac MAC [--ip A] [--mask M] [--gateway G] [--port P]\n"
     "                       [--password TEXT] [--dhcp on|off] [--interface NAME]...\n"
-    "                       [--to ADDRESS]... [--force] [--log FILE]\n"
+    "                       [--to ADDRESS]... [--force] [--log FILE] [--dry-run]\n"
+    "                       [--json] [--quiet] [--wait SECONDS]\n"
     "Searches for the printer with that MAC address, changes the settings given and\n"
-    "stores them in the printer (either family).\n"
+    "stores them in the printer (either family). When the printer already holds every\n"
+    "value given, nothing is sent (\"unchanged\").\n"
     "  --mac MAC          the printer, as 02:00:00:00:00:01 or 02-00-00-00-00-01\n"
     "  --ip A, --mask M, --gateway G   dotted IPv4 addresses\n"
     "  --port P           print port, 1024..50000\n"
     "  --password TEXT    configuration printers: the password, up to 10 bytes (default:\n"
     "                     the one the printer reported)\n"
     "  --dhcp on|off      text-protocol printers: the DHCP switch\n"
-    "  --interface NAME   broadcast out of this interface only (repeatable)\n"
+    "  --interface NAME   broadcast out of this interface (name or address) only\n"
+    "                     (repeatable)\n"
     "  --to ADDRESS       reach the printer at this address (or subnet broadcast\n"
     "                     address) behind a router, without broadcasting (repeatable)\n"
-    "  --force            write a new address even when another host holds it\n";
+    "  --force            write a new address even when another host holds it\n"
+    "  --dry-run          show each field that would change (old -> new); write nothing\n"
+    "  --json             print the outcome as one JSON record instead of lines\n";
 // After the options of SET_HELP and CHANGE_LOG_OPTION_HELP.
 constexpr const char* SET_HELP_CHECKS =
     "The printer's answer (for a text-protocol printer, a search after its acknowledgement)\n"
@@ -69,43 +76,32 @@ bool ReadChange(const ParsedOptions& options, SettingsChange* change, std::strin
          (!value("--dhcp") || ReadDhcpValue("--dhcp", *value("--dhcp"), &change->dhcp, error));
 }
 
-// The address check before anything is written: false after the refusal's message.
-bool CheckWanted(const PrinterValues& wanted, std::ostream& err) {
-  const std::string refusal = ValuesRefusal(wanted);
-  if (refusal.empty()) return true;
-  err << "netvora-cli set: " << refusal << "; nothing was written\n";
-  return false;
+// Why a write must not give `printer` the address `address`: another host holds it (asked
+// on the printer's network). "" when none does.
+std::string HolderRefusal(const SendScope& scope, const FoundPrinter& printer, uint32_t address) {
+  const AddressHolder holder = FindAddressHolder(scope, printer, address);
+  if (!holder.held) return "";
+  return holder.Describe(address) + "; nothing was written (--force writes it all the same)";
 }
 
-// The exit status of a write, after its messages and its change-log line.
-int Report(const Outcome& outcome, const FoundPrinter& printer, const PrinterValues& wanted,
-           const SendScope& scope, ChangeLog* log, std::ostream& out, std::ostream& err) {
-  for (const std::string& message : WriteMessages(outcome, printer.family, "set"))
-    err << message << "\n";
-  int status = EXIT_USAGE;
-  switch (outcome.kind) {
-    case OutcomeKind::kStored:
-      out << TEXT_SAVE_COMPLETED.english << "\n";
-      PrintPrinterTable({*outcome.readBack}, scope, out);
-      status = EXIT_OK;
-      break;
-    case OutcomeKind::kKept:
-    case OutcomeKind::kRefused:
-    case OutcomeKind::kNoAnswer:
-      status = EXIT_FAILED;
-      break;
-    case OutcomeKind::kRejected:
-    case OutcomeKind::kFailed:
-      break;
+// The record's human form: the outcome's line, the changes, and the printer as it stands.
+void PrintHuman(const Record& record, const SendScope& scope, std::ostream& out) {
+  if (record.outcome == OutcomeWord(OutcomeKind::kStored)) {
+    out << TEXT_SAVE_COMPLETED.english << "\n";
+  } else if (record.outcome == RECORD_UNCHANGED) {
+    out << "unchanged: the printer holds every value given; nothing was sent\n";
+  } else if (record.outcome == RECORD_WOULD_CHANGE) {
+    out << "would change:";
+    const char* separator = " ";
+    for (const ValueChange& change : record.changes) {
+      out << separator << change.field << " " << change.before << " -> " << change.after;
+      separator = ", ";
+    }
+    out << "\n";
+  } else {
+    return;
   }
-  if (WentOut(outcome) && !log->Append(ChangeOf("set", printer, wanted, LoggedOutcome(outcome)))) {
-    // The printer may have changed; the record of it is lost.
-    err << "netvora-cli set: the change was sent to the printer but not logged: cannot write "
-           "the change log "
-        << log->Path() << "\n";
-    if (status == EXIT_OK) status = EXIT_FAILED;
-  }
-  return status;
+  if (record.printer) PrintPrinterTable({*record.printer}, scope, out);
 }
 
 }  // namespace
@@ -125,32 +121,49 @@ int RunSet(const std::vector<std::string>& args, std::ostream& out, std::ostream
                                     {"--interface", OptionKind::kRepeatable},
                                     {"--force", OptionKind::kFlag},
                                     {"--to", OptionKind::kRepeatable},
-                                    {"--log", OptionKind::kValue}},
+                                    {"--log", OptionKind::kValue},
+                                    {"--dry-run", OptionKind::kFlag},
+                                    {"--json", OptionKind::kFlag},
+                                    {"--quiet", OptionKind::kFlag},
+                                    {"--wait", OptionKind::kValue}},
                                    &options, &error);
   if (parsed && options.Has("--help")) {
-    out << SET_HELP << CHANGE_LOG_OPTION_HELP << SET_HELP_CHECKS
+    out << SET_HELP << CHANGE_LOG_OPTION_HELP << QUIET_OPTION_HELP << WAIT_OPTION_HELP
+        << SET_HELP_CHECKS
         << ExitStatusHelp(
-               "stored and verified",
+               "stored and verified, or nothing to change",
                "printer not found, refused, kept other values, or the change was not logged",
-               "bad usage or a local failure");
+               "bad usage or a local failure", {EXIT_PENDING_MEANING, EXIT_BUSY_MEANING});
     return EXIT_OK;
   }
+  const bool dryRun = options.Has("--dry-run");
+  const bool json = options.Has("--json");
   SendScope scope;
+  PortWait wait;
   ChangeLog log;
   const bool explicitLog = options.Has("--log");
-  if (!parsed || !ReadChange(options, &change, &error) ||
-      !log.Open(explicitLog ? options.values["--log"] : DefaultChangeLogPath(), !explicitLog,
-                &error) ||
+  if (!parsed || !ReadChange(options, &change, &error) || !wait.Read(options, &error) ||
+      (!dryRun && !log.Open(explicitLog ? options.values["--log"] : DefaultChangeLogPath(),
+                            !explicitLog, &error)) ||
       !ReadSendScope(options, &scope, &error)) {
     err << "netvora-cli set: " << error << "\n";
     return EXIT_USAGE;
   }
 
   FoundPrinters found;
-  if (!SearchAllPrinters(scope, nullptr, &found, err)) return EXIT_USAGE;
+  const int searched = SearchAllPrinters(scope, nullptr, wait, &found, err);
+  if (searched != EXIT_OK) return searched;
   const long row = found.Find(change.mac);
   if (row < 0) {
     err << TEXT_CANNOT_FIND_MAC.english << "\n";
+    if (json) {
+      Record missing;
+      missing.verb = "set";
+      missing.outcome = RECORD_NOT_FOUND;
+      missing.detail = TEXT_CANNOT_FIND_MAC.english;
+      missing.mac = FormatMac(change.mac);
+      out << RecordJson(missing) << "\n";
+    }
     return EXIT_FAILED;
   }
   const FoundPrinter& printer = found.Row(static_cast<size_t>(row));
@@ -167,16 +180,48 @@ int RunSet(const std::vector<std::string>& args, std::ostream& out, std::ostream
     err << "netvora-cli set: " << several << "; nothing was written\n";
     return EXIT_USAGE;
   }
-  const PrinterValues wanted = change.AppliedTo(printer.Values());
-  if (!CheckWanted(wanted, err)) return EXIT_USAGE;
-  if (!options.Has("--force")) {
-    const AddressHolder holder = FindAddressHolder(scope, printer, wanted.ip);
-    if (holder.held) {
-      err << "netvora-cli set: " << holder.Describe(wanted.ip)
-          << "; nothing was written (--force writes it all the same)\n";
-      return EXIT_USAGE;
+  const PrinterValues before = printer.Values();
+  const PrinterValues wanted = change.AppliedTo(before);
+  Record record;
+  record.verb = "set";
+  record.changes = ChangedValues(before, wanted);
+  record.printer = printer;
+  record.interfaceName = scope.InterfaceName(printer.interfaceIndex);
+  int status = EXIT_OK;
+  if (record.changes.empty()) {
+    record.outcome = RECORD_UNCHANGED;  // nothing to write: no datagram goes out
+  } else if (const std::string refusal = ValuesRefusal(wanted); !refusal.empty()) {
+    err << "netvora-cli set: " << refusal << "; nothing was written\n";
+    return EXIT_USAGE;
+  } else if (const std::string held =
+                 options.Has("--force") ? std::string() : HolderRefusal(scope, printer, wanted.ip);
+             !held.empty()) {
+    err << "netvora-cli set: " << held << "\n";
+    return EXIT_USAGE;
+  } else if (dryRun) {
+    record.outcome = RECORD_WOULD_CHANGE;
+    status = EXIT_PENDING;
+  } else {
+    Outcome outcome;
+    do {
+      outcome = WriteSettings(scope, printer, {wanted, change.password});
+    } while (outcome.kind == OutcomeKind::kFailed && wait.Again(outcome.systemError));
+    for (const std::string& message : WriteMessages(outcome, printer.family, "set"))
+      err << message << "\n";
+    record = WriteRecord("set", printer, record.interfaceName, record.changes, outcome);
+    status = WriteStatus(outcome);
+    if (WentOut(outcome) && !log.Append(record)) {
+      // The printer may have changed; the record of it is lost.
+      err << "netvora-cli set: the change was sent to the printer but not logged: cannot "
+             "write the change log "
+          << log.Path() << "\n";
+      if (status == EXIT_OK) status = EXIT_FAILED;
     }
   }
-  return Report(WriteSettings(scope, printer, {wanted, change.password}), printer, wanted, scope,
-                &log, out, err);
+  if (json) {
+    out << RecordJson(record) << "\n";
+  } else {
+    PrintHuman(record, scope, out);
+  }
+  return status;
 }

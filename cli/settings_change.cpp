@@ -43,6 +43,19 @@ bool ReadPortValue(const std::string& text, std::optional<uint16_t>* value, std:
   return true;
 }
 
+bool ReadReportedPortValue(const std::string& text, std::optional<uint16_t>* value,
+                           std::string* error) {
+  const bool digits = !text.empty() && text.size() <= 5 &&
+                      text.find_first_not_of("0123456789") == std::string::npos;
+  const unsigned long number = digits ? std::stoul(text) : 65536;
+  if (number > 65535) {
+    *error = "port must be a number from 1024 to 50000, not '" + text + "'";
+    return false;
+  }
+  *value = static_cast<uint16_t>(number);
+  return true;
+}
+
 bool ReadDhcpValue(const std::string& what, const std::string& text, std::optional<bool>* value,
                    std::string* error) {
   if (text != "on" && text != "off") {

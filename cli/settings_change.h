@@ -30,6 +30,11 @@ struct SettingsChange {
 // A print port, 1024..50000.
 [[nodiscard]] bool ReadPortValue(const std::string& text, std::optional<uint16_t>* value,
                                  std::string* error);
+// A port a printer may report, 0..65535 (a plan's cell: a search's CSV holds the ports the
+// printers have, and a port outside 1024..50000 is refused only where it changes,
+// CheckPlan); the error names the range a port may be changed to.
+[[nodiscard]] bool ReadReportedPortValue(const std::string& text, std::optional<uint16_t>* value,
+                                         std::string* error);
 // "on" or "off".
 [[nodiscard]] bool ReadDhcpValue(const std::string& what, const std::string& text,
                                  std::optional<bool>* value, std::string* error);

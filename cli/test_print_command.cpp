@@ -1,6 +1,8 @@
 #include "cli/test_print_command.h"
 
 #include "cli/exit_codes.h"
+#include "cli/record.h"
+#include "cli/run_options.h"
 #include "cli/scope_options.h"
 #include "cli/search_command.h"
 #include "cli/settings_change.h"
@@ -15,11 +17,16 @@ namespace {
 
 constexpr const char* TEST_PRINT_HELP =
     "Usage: netvora-cli test-print --mac MAC [--korean] [--interface NAME]...\n"
+    "                              [--to ADDRESS]... [--json] [--quiet] [--wait SECONDS]\n"
     "Searches the local network and prints a test page with the network settings of the\n"
     "printer with that MAC address on its print port, then cuts the paper.\n"
     "  --mac MAC          the printer, as 02:00:00:00:00:01 or 02-00-00-00-00-01\n"
     "  --korean           Korean labels (code page 949) instead of English\n"
-    "  --interface NAME   search out of this interface only (repeatable)\n";
+    "  --interface NAME   search out of this interface (name or address) only\n"
+    "                     (repeatable)\n"
+    "  --to ADDRESS       ask this address instead of broadcasting: the printer's, or its\n"
+    "                     subnet's broadcast address behind a router (repeatable)\n"
+    "  --json             print the outcome as one JSON record instead of a line\n";
 
 }  // namespace
 
@@ -29,11 +36,16 @@ int RunTestPrint(const std::vector<std::string>& args, std::ostream& out, std::o
   const bool parsed = ParseOptions(args,
                                    {{"--mac", OptionKind::kValue},
                                     {"--korean", OptionKind::kFlag},
-                                    {"--interface", OptionKind::kRepeatable}},
+                                    {"--interface", OptionKind::kRepeatable},
+                                    {"--to", OptionKind::kRepeatable},
+                                    {"--json", OptionKind::kFlag},
+                                    {"--quiet", OptionKind::kFlag},
+                                    {"--wait", OptionKind::kValue}},
                                    &options, &error);
   if (parsed && options.Has("--help")) {
-    out << TEST_PRINT_HELP
-        << ExitStatusHelp("page sent", "printer not found or not reachable", "bad usage");
+    out << TEST_PRINT_HELP << QUIET_OPTION_HELP << WAIT_OPTION_HELP
+        << ExitStatusHelp("page sent", "printer not found or not reachable",
+                          "bad usage or a local failure", {EXIT_BUSY_MEANING});
     return EXIT_OK;
   }
   uint8_t mac[6];
@@ -43,38 +55,59 @@ int RunTestPrint(const std::vector<std::string>& args, std::ostream& out, std::o
     // *error says what is wrong with it
   }
   SendScope scope;
-  if (!error.empty() || !ReadSendScope(options, &scope, &error)) {
+  PortWait wait;
+  if (!parsed || !error.empty() || !wait.Read(options, &error) ||
+      !ReadSendScope(options, &scope, &error)) {
     err << "netvora-cli test-print: " << error << "\n";
     return EXIT_USAGE;
   }
+  const bool json = options.Has("--json");
   FoundPrinters found;
-  if (!SearchAllPrinters(scope, nullptr, &found, err)) return EXIT_USAGE;
+  const int searched = SearchAllPrinters(scope, nullptr, wait, &found, err);
+  if (searched != EXIT_OK) return searched;
+  Record record;
+  record.verb = "test-print";
   const long row = found.Find(mac);
   if (row < 0) {
     err << TEXT_CANNOT_FIND_MAC.english << "\n";
+    record.outcome = RECORD_NOT_FOUND;
+    record.detail = TEXT_CANNOT_FIND_MAC.english;
+    record.mac = FormatMac(mac);
+    if (json) out << RecordJson(record) << "\n";
     return EXIT_FAILED;
   }
-  const TestPageValues values = TestPageValuesOf(found.Row(static_cast<size_t>(row)));
+  const FoundPrinter& printer = found.Row(static_cast<size_t>(row));
+  record.printer = printer;
+  record.interfaceName = scope.InterfaceName(printer.interfaceIndex);
+  const TestPageValues values = TestPageValuesOf(printer);
   const std::string address = FormatIpv4(HostToNetwork32(values.ipAddress));
   const std::string where = address + ":" + std::to_string(values.port);
   const Outcome printed =
       PrintTestPage(address, static_cast<int>(values.port), values, options.Has("--korean"));
+  record.outcome = OutcomeWord(printed.kind);
   switch (printed.kind) {
     case OutcomeKind::kStored:
-      out << "test page sent to " << where << "\n";
-      return EXIT_OK;
+      if (!json) out << "test page sent to " << where << "\n";
+      break;
     case OutcomeKind::kRefused:
-      err << "netvora-cli: the printer refused the connection (" << where << ")\n";
+      record.detail = "the printer refused the connection (" + where + ")";
       break;
     case OutcomeKind::kRejected:
-      err << "netvora-cli: " << printed.detail << "; no page was sent\n";
+      record.detail = printed.detail + "; no page was sent";
       break;
     default:
-      err << (printed.code != 0 ? std::string(ConnectErrorText(printed.code, false))
-                                : "netvora-cli: the page did not reach the printer: it reset the "
-                                  "connection or stopped taking the page")
-          << " (" << where << ")\n";
+      record.detail = (printed.code != 0 ? std::string(ConnectErrorText(printed.code, false))
+                                         : "the page did not reach the printer: it reset the "
+                                           "connection or stopped taking the page") +
+                      " (" + where + ")";
       break;
   }
-  return EXIT_FAILED;
+  if (!record.detail.empty()) {
+    const bool own = printed.kind != OutcomeKind::kStored && printed.code != 0 &&
+                     printed.kind != OutcomeKind::kRefused &&
+                     printed.kind != OutcomeKind::kRejected;
+    err << (own ? "" : "netvora-cli: ") << record.detail << "\n";
+  }
+  if (json) out << RecordJson(record) << "\n";
+  return printed.kind == OutcomeKind::kStored ? EXIT_OK : EXIT_FAILED;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "cli/exit_codes.h"
+#include "cli/run_options.h"
 #include "common/ipv4_text.h"
 #include "common/socket_port.h"
 #include "protocol/settings_edit.h"
@@ -41,27 +43,24 @@ std::vector<std::string> WriteMessages(const Outcome& outcome, PrinterFamily fam
   return messages;
 }
 
-bool WentOut(const Outcome& outcome) {
-  return outcome.kind != OutcomeKind::kRejected && outcome.kind != OutcomeKind::kFailed;
-}
-
-std::string LoggedOutcome(const Outcome& outcome) {
+int WriteStatus(const Outcome& outcome) {
   switch (outcome.kind) {
     case OutcomeKind::kStored:
-      return "stored";
+      return EXIT_OK;
     case OutcomeKind::kKept:
-      return outcome.detail.empty() ? "not verified: not found again"
-                                    : "not stored: kept " + outcome.detail;
     case OutcomeKind::kRefused:
-      return "refused by the printer";
     case OutcomeKind::kNoAnswer:
-      return "no answer";
-    case OutcomeKind::kRejected:
-      return "not sent";
+      return EXIT_FAILED;
     case OutcomeKind::kFailed:
+      return PortBusy(outcome.systemError) ? EXIT_BUSY : EXIT_USAGE;
+    case OutcomeKind::kRejected:
       break;
   }
-  return "failed";
+  return EXIT_USAGE;
+}
+
+bool WentOut(const Outcome& outcome) {
+  return outcome.kind != OutcomeKind::kRejected && outcome.kind != OutcomeKind::kFailed;
 }
 
 std::string SeveralInterfacesRefusal(const FoundPrinter& printer, const SendScope& scope) {
@@ -82,9 +81,15 @@ std::string SeveralInterfacesRefusal(const FoundPrinter& printer, const SendScop
   return text + "; name one with --interface";
 }
 
-ChangeRecord ChangeOf(const char* verb, const FoundPrinter& printer, const PrinterValues& wanted,
-                      const std::string& outcome) {
-  PrinterValues after = wanted;
-  if (printer.IsText() && !after.dhcp) after.dhcp = printer.Values().dhcp;
-  return {verb, printer.MacText(), FamilyName(printer.family), printer.Values(), after, outcome};
+Record WriteRecord(const char* verb, const FoundPrinter& printer, const std::string& interfaceName,
+                   const std::vector<ValueChange>& changes, const Outcome& outcome) {
+  Record record;
+  record.verb = verb;
+  record.outcome = OutcomeWord(outcome.kind);
+  record.changes = changes;
+  for (const std::string& message : WriteMessages(outcome, printer.family, verb))
+    record.detail += (record.detail.empty() ? "" : " ") + message;
+  record.printer = outcome.readBack ? *outcome.readBack : printer;
+  record.interfaceName = interfaceName;
+  return record;
 }

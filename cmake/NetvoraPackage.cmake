@@ -1,10 +1,15 @@
 # Install rules and the Debian package (CPack DEB) of the window, netvora-cli and
-# printer-sim, with the desktop entry, the icon, the man pages and the documentation.
+# printer-sim, with the desktop entry, the icon, the man pages, netvora-cli's bash
+# completion and the documentation.
 include(GNUInstallDirs)
 
 install(TARGETS netvora netvora-cli printer-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES packaging/netvora.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# netvora-cli's bash completion, where bash-completion loads it on first use.
+install(FILES packaging/netvora-cli.bash-completion RENAME netvora-cli
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 # The application icon: the scalable SVG, and a 48x48 PNG rendered from it for menus that
 # take no SVG.

@@ -1,6 +1,7 @@
 #include "common/option_parser.h"
 
 #include <algorithm>
+#include <optional>
 
 const std::vector<std::string>& ParsedOptions::List(const std::string& name) const {
   static const std::vector<std::string> none;
@@ -11,12 +12,20 @@ const std::vector<std::string>& ParsedOptions::List(const std::string& name) con
 bool ParseOptions(const std::vector<std::string>& args, std::initializer_list<OptionSpec> specs,
                   ParsedOptions* out, std::string* error, size_t maxPositional) {
   for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") {
+    std::string arg = args[i];
+    // "--name=value" is "--name value"; only a long option's first '=' splits it.
+    std::optional<std::string> attached;
+    const size_t equals = arg.find('=');
+    if (arg.rfind("--", 0) == 0 && equals != std::string::npos && equals > 2) {
+      attached = arg.substr(equals + 1);
+      arg.resize(equals);
+    }
+    if ((arg == "--help" || arg == "-h") && !attached) {
       out->flags.insert("--help");
       continue;
     }
-    if (arg.rfind("-", 0) != 0 && out->positional.size() < maxPositional) {
+    const bool positional = arg.rfind("-", 0) != 0 || arg == "-";  // "-": standard input
+    if (positional && !attached && out->positional.size() < maxPositional) {
       out->positional.push_back(arg);
       continue;
     }
@@ -31,17 +40,22 @@ bool ParseOptions(const std::vector<std::string>& args, std::initializer_list<Op
       return false;
     }
     if (option->kind == OptionKind::kFlag) {
+      if (attached) {
+        *error = "option " + arg + " takes no value";
+        return false;
+      }
       out->flags.insert(arg);
       continue;
     }
-    if (i + 1 == args.size()) {
+    if (!attached && i + 1 == args.size()) {
       *error = "option " + arg + " needs a value";
       return false;
     }
+    const std::string value = attached ? *attached : args[++i];
     if (option->kind == OptionKind::kRepeatable) {
-      out->lists[arg].push_back(args[++i]);
+      out->lists[arg].push_back(value);
     } else {
-      out->values[arg] = args[++i];
+      out->values[arg] = value;
     }
   }
   return true;

@@ -1,6 +1,6 @@
 // The option parser of the command-line programs (every netvora-cli verb, printer-sim):
-// long options, each a flag, or followed by one value, or followed by a value and
-// repeatable. Pure.
+// long options, each a flag, or followed by one value ("--port 9300" or "--port=9300"), or
+// followed by a value and repeatable. Pure.
 #pragma once
 
 #include <initializer_list>
@@ -30,8 +30,10 @@ struct ParsedOptions {
 };
 
 // Parses `args` against `specs` ("--help" is always known). False with *error naming the
-// offending argument when an option is unknown, lacks its value, or is repeated without
-// being repeatable, or when more than `maxPositional` arguments are not options.
+// offending argument when an option is unknown, lacks its value, is a flag given a value
+// ("--json=1"), or is repeated without being repeatable, or when more than `maxPositional`
+// arguments are not options. "--name=value" gives the value after the first '='; a lone
+// "-" (standard input, by convention) is not an option.
 [[nodiscard]] bool ParseOptions(const std::vector<std::string>& args,
                                 std::initializer_list<OptionSpec> specs, ParsedOptions* out,
                                 std::string* error, size_t maxPositional = 0);

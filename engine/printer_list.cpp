@@ -16,38 +16,48 @@ std::string FirmwareVersionText(const TextInfo& info) {
   return info.hasVersion ? info.version.substr(1) : "";
 }
 
+std::string RecordMac(const FoundPrinter& printer) {
+  const std::string text = printer.MacText();
+  uint8_t mac[6];
+  return ParseMac(text, mac) ? FormatMac(mac) : text;
+}
+
+void WritePrinterFields(const FoundPrinter& printer, const std::string& interfaceName,
+                        JsonWriter* json) {
+  if (!printer.IsText()) {
+    const PrinterInfo record = printer.Record();
+    json->Key("family").String("config");
+    json->Key("mac").String(FormatMac(record.mac));
+    json->Key("ip").String(FormatIpv4(record.ipAddress));
+    json->Key("mask").String(FormatIpv4(record.subnetMask));
+    json->Key("gateway").String(FormatIpv4(record.gateway));
+    json->Key("port").Number(GetPrintPort(record));
+    json->Key("model").Number(record.modelCode);
+  } else {
+    const TextInfo info = printer.Info();
+    json->Key("family").String("text");
+    json->Key("mac").String(RecordMac(printer));
+    json->Key("ip").String(DottedHost(info.ipAddress));
+    json->Key("mask").String(DottedHost(info.subnetMask));
+    json->Key("gateway").String(DottedHost(info.gateway));
+    json->Key("port").Number(info.port);
+    json->Key("dhcp").Bool(info.dhcp);
+    if (info.hasVersion) {
+      json->Key("firmware").String(FirmwareVersionText(info));
+    } else {
+      json->Key("firmware").Null();
+    }
+  }
+  json->Key("interface").StringOrNull(interfaceName);
+}
+
 void PrintPrinterJson(const std::vector<FoundPrinter>& rows, const SendScope& scope,
                       std::ostream& out) {
   JsonWriter json;
   json.BeginArray(JsonLayout::kLines);
   for (const FoundPrinter& printer : rows) {
-    const std::string interfaceName = scope.InterfaceName(printer.interfaceIndex);
     json.BeginObject();
-    if (!printer.IsText()) {
-      const PrinterInfo record = printer.Record();
-      json.Key("family").String("config");
-      json.Key("mac").String(FormatMac(record.mac));
-      json.Key("ip").String(FormatIpv4(record.ipAddress));
-      json.Key("mask").String(FormatIpv4(record.subnetMask));
-      json.Key("gateway").String(FormatIpv4(record.gateway));
-      json.Key("port").Number(GetPrintPort(record));
-      json.Key("model").Number(record.modelCode);
-    } else {
-      const TextInfo info = printer.Info();
-      json.Key("family").String("text");
-      json.Key("mac").String(info.macText);
-      json.Key("ip").String(DottedHost(info.ipAddress));
-      json.Key("mask").String(DottedHost(info.subnetMask));
-      json.Key("gateway").String(DottedHost(info.gateway));
-      json.Key("port").Number(info.port);
-      json.Key("dhcp").Bool(info.dhcp);
-      if (info.hasVersion) {
-        json.Key("firmware").String(FirmwareVersionText(info));
-      } else {
-        json.Key("firmware").Null();
-      }
-    }
-    json.Key("interface").StringOrNull(interfaceName);
+    WritePrinterFields(printer, scope.InterfaceName(printer.interfaceIndex), &json);
     json.EndObject();
   }
   out << json.EndArray().Text() << "\n";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/json_writer.h"
 #include "engine/found_printers.h"
 #include "engine/send_scope.h"
 
@@ -15,11 +16,20 @@
 // space ("2.05"); "" when its reply carries none.
 std::string FirmwareVersionText(const TextInfo& info);
 
-// A JSON array of objects. Configuration printers: family "config", mac, ip, mask,
-// gateway, port, model, interface. Text printers: family "text", mac (as sent), ip, mask,
+// The MAC address as every JSON record gives it: "02:00:00:00:00:0A", upper-case digits, for
+// both families (a text printer's MAC text that is not of that shape as it was sent).
+std::string RecordMac(const FoundPrinter& printer);
+
+// The printer's members of a JSON object. Configuration printers: family "config", mac, ip,
+// mask, gateway, port, model, interface. Text printers: family "text", mac, ip, mask,
 // gateway, port, dhcp, firmware (version text or null), interface. interface is null when
-// not known. One element per line, then a line end; written by JsonWriter: UTF-8, bytes that
-// are not UTF-8 (what a printer may send, an interface's name) as U+FFFD.
+// not known (`interfaceName` empty).
+void WritePrinterFields(const FoundPrinter& printer, const std::string& interfaceName,
+                        JsonWriter* json);
+
+// A JSON array with one object of WritePrinterFields per printer, one element per line, then
+// a line end; written by JsonWriter: UTF-8, bytes that are not UTF-8 (what a printer may
+// send, an interface's name) as U+FFFD.
 void PrintPrinterJson(const std::vector<FoundPrinter>& rows, const SendScope& scope,
                       std::ostream& out);
 

@@ -20,20 +20,14 @@ constexpr const char* CONFIG_MAC = "02:00:00:00:00:01";
 constexpr const char* TEXT_MAC = "44:A8:C2:00:00:01";
 constexpr const char* NEW_PORT = "9300";
 
-// The engine's word for an outcome, from the change-log line that netvora-cli wrote.
+// The engine's word for an outcome, from the change-log line that netvora-cli wrote: the
+// log's outcome is that word.
 QString CliOutcome(const std::string& logLine) {
-  const struct {
-    const char* logged;
-    const char* word;
-  } words[] = {{"\"outcome\": \"stored\"", "stored"},
-               {"\"outcome\": \"not stored: kept", "kept"},
-               {"\"outcome\": \"not verified", "kept"},
-               {"\"outcome\": \"refused by the printer\"", "refused"},
-               {"\"outcome\": \"no answer\"", "no answer"}};
-  for (const auto& word : words) {
-    if (logLine.find(word.logged) != std::string::npos) return QString::fromLatin1(word.word);
-  }
-  return QStringLiteral("not logged");
+  const std::string key = "\"outcome\": \"";
+  const size_t start = logLine.find(key);
+  if (start == std::string::npos) return QStringLiteral("not logged");
+  const size_t end = logLine.find('"', start + key.size());
+  return QString::fromStdString(logLine.substr(start + key.size(), end - start - key.size()));
 }
 
 // The engine's word for what the window showed: a message of the write, or the status

@@ -117,7 +117,7 @@ constexpr const char* PLAN =
 TEST_F(ApplyTest, ADryRunShowsEachChangeAndWritesNothing) {
   const CliResult dry =
       Apply("--dry-run", std::string(PLAN) + "02:00:00:00:00:09,,,,\r\n02:00:00:00:00:03,,,,\r\n");
-  EXPECT_EQ(0, dry.status) << dry.err;
+  EXPECT_EQ(4, dry.status) << dry.err;  // partly failed: a printer is missing
   EXPECT_EQ(
       "line 2: 02:00:00:00:00:01 would change: ip 198.51.100.10 -> 198.51.100.40, port 9100 -> "
       "9300\n"
@@ -130,11 +130,13 @@ TEST_F(ApplyTest, ADryRunShowsEachChangeAndWritesNothing) {
 
   const CliResult json =
       Apply("--dry-run --json", "mac,gateway\n02:00:00:00:00:02,198.51.100.254\n");
-  EXPECT_EQ(0, json.status) << json.err;
+  EXPECT_EQ(3, json.status) << json.err;  // changes pending
   EXPECT_EQ(
-      "{\"line\": 2, \"mac\": \"02:00:00:00:00:02\", \"family\": \"config\", \"outcome\": "
-      "\"would change\", \"changes\": {\"gateway\": [\"198.51.100.1\", \"198.51.100.254\"]}, "
-      "\"detail\": null}\n",
+      "{\"verb\": \"apply\", \"line\": 2, \"outcome\": \"would change\", \"changes\": "
+      "{\"gateway\": [\"198.51.100.1\", \"198.51.100.254\"]}, \"detail\": null, \"family\": "
+      "\"config\", \"mac\": \"02:00:00:00:00:02\", \"ip\": \"198.51.100.11\", \"mask\": "
+      "\"255.255.255.0\", \"gateway\": \"198.51.100.1\", \"port\": 9100, \"model\": 19, "
+      "\"interface\": \"lan0\"}\n",
       json.out);
 
   // A gateway the printer cannot reach is refused, as Save refuses it.
@@ -169,14 +171,18 @@ TEST_F(ApplyTest, AppliesThePlanVerifiesItAndLogsEachWrite) {
   const std::vector<std::string> log = ChangeLog();
   ASSERT_EQ(2u, log.size());
   EXPECT_NE(std::string::npos,
-            log[0].find("\"verb\": \"apply\", \"mac\": \"02:00:00:00:00:01\", \"family\": "
-                        "\"config\", \"before\": {\"ip\": \"198.51.100.10\""))
+            log[0].find("\"verb\": \"apply\", \"line\": 2, \"outcome\": \"stored\", \"changes\": "
+                        "{\"ip\": [\"198.51.100.10\", \"198.51.100.40\"], \"port\": [9100, 9300]}, "
+                        "\"detail\": null, \"family\": \"config\", \"mac\": \"02:00:00:00:00:01\""))
       << log[0];
+  // The text printer's MAC in the same case as the configuration printer's.
   EXPECT_NE(std::string::npos,
-            log[1].find("\"after\": {\"ip\": \"198.51.100.41\", \"mask\": \"255.255.255.0\", "
-                        "\"gateway\": \"198.51.100.1\", \"port\": 9400, \"dhcp\": true}, "
-                        "\"outcome\": \"stored\"}"))
+            log[1].find("\"outcome\": \"stored\", \"changes\": {\"ip\": [\"198.51.100.20\", "
+                        "\"198.51.100.41\"], \"port\": [9100, 9400], \"dhcp\": [false, true]}, "
+                        "\"detail\": null, \"family\": \"text\", \"mac\": \"44:A8:C2:00:00:01\", "
+                        "\"ip\": \"198.51.100.41\""))
       << log[1];
+  EXPECT_EQ(log[0].substr(0, 50).find("\"run\""), log[1].substr(0, 50).find("\"run\""));
 
   // The same plan again finds nothing to change, and writes nothing.
   const CliResult again = Apply("--json", PLAN);
@@ -194,7 +200,7 @@ TEST_F(ApplyTest, RowsThatDoNotEndAsPlannedFailTheRun) {
                                 "02:00:00:00:00:09,,,9500,\n"
                                 "02:00:00:00:00:02,,,9600,\n"
                                 "02:00:00:00:00:03,198.51.100.60,255.255.255.0,,\n");
-  EXPECT_EQ(1, apply.status) << apply.err;
+  EXPECT_EQ(4, apply.status) << apply.err;  // partly failed
   EXPECT_EQ(
       "line 2: 02:00:00:00:00:01 refused by the printer: port 9100 -> 9500 (Password mismatch "
       "error occured.)\n"
@@ -206,14 +212,15 @@ TEST_F(ApplyTest, RowsThatDoNotEndAsPlannedFailTheRun) {
       apply.out);
   const std::vector<std::string> log = ChangeLog();
   ASSERT_EQ(3u, log.size());
-  EXPECT_NE(std::string::npos, log[0].find("\"outcome\": \"refused by the printer\"}"));
+  EXPECT_NE(std::string::npos, log[0].find("\"outcome\": \"refused\""));
   EXPECT_NE(std::string::npos, log[1].find("\"mac\": \"02:00:00:00:00:02\""));
-  EXPECT_NE(std::string::npos, log[1].find("\"outcome\": \"stored\"}"));
+  EXPECT_NE(std::string::npos, log[1].find("\"outcome\": \"stored\""));
   EXPECT_NE(std::string::npos, log[2].find("\"mac\": \"02:00:00:00:00:03\""));
   // Stored only when the values read back match.
   EXPECT_NE(std::string::npos,
-            log[2].find("\"outcome\": \"not stored: the printer now has ip 0.0.0.0 mask "
-                        "0.0.0.0\"}"))
+            log[2].find("\"outcome\": \"kept\", \"changes\": {\"ip\": [\"0.0.0.0\", "
+                        "\"198.51.100.60\"], \"mask\": [\"0.0.0.0\", \"255.255.255.0\"]}, "
+                        "\"detail\": \"the printer now has ip 0.0.0.0 mask 0.0.0.0\""))
       << log[2];
 }
 

@@ -180,7 +180,7 @@ TEST(NetvoraCliFleet, FlashesTwoPrintersAtOnceEachLinePrefixed) {
     const char* summary;
   } rows[] = {
       {"both accept", "", 0, "2 of 2 printers accepted the image\n"},
-      {"the second refuses", "--download-nak-ready", 1,
+      {"the second refuses (partly failed)", "--download-nak-ready", 4,
        "1 of 2 printers accepted the image; not accepted: 192.0.2.2 (refused)\n"},
   };
   for (const Row& row : rows) {

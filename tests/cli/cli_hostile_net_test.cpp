@@ -95,8 +95,9 @@ TEST(HostileNetwork, OnlyThePrintersOwnAnswerVerifiesAWrite) {
     EXPECT_NE(std::string::npos, set.err.find("the printer answered but kept port 9100"))
         << set.err;
     EXPECT_EQ(std::string::npos, set.out.find("Save Completed")) << set.out;
-    EXPECT_NE(std::string::npos, ReadFile(log).find("\"outcome\": \"not stored: kept port 9100\""))
-        << ReadFile(log);
+    const std::string logged = ReadFile(log);
+    EXPECT_NE(std::string::npos, logged.find("\"outcome\": \"kept\"")) << logged;
+    EXPECT_NE(std::string::npos, logged.find("kept port 9100")) << logged;
   }
 }
 

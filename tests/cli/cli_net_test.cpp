@@ -69,13 +69,19 @@ TEST(NetvoraCli, SetChangesOnePrinterAsTheSimulatorShowsAndLogsIt) {
   const std::vector<std::string> lines = LogLines(DefaultChangeLog());
   ASSERT_EQ(1u, lines.size()) << ReadFile(DefaultChangeLog());
   EXPECT_EQ(0u, lines[0].find("{\"time\": \"20")) << lines[0];
+  // The record of the write, as --json prints it, with the time to the millisecond and the
+  // run's id.
+  const nlohmann::json line = nlohmann::json::parse(lines[0], nullptr, false);
+  ASSERT_TRUE(line.is_object()) << lines[0];
+  EXPECT_EQ(24u, line["time"].get<std::string>().size()) << lines[0];  // ...T12:00:00.250Z
+  EXPECT_EQ(16u, line["run"].get<std::string>().size()) << lines[0];
   EXPECT_NE(
       std::string::npos,
-      lines[0].find("Z\", \"verb\": \"set\", \"mac\": \"02:00:00:00:00:01\", \"family\": "
-                    "\"config\", \"before\": {\"ip\": \"198.51.100.10\", \"mask\": "
-                    "\"255.255.255.0\", \"gateway\": \"198.51.100.1\", \"port\": 9100}, "
-                    "\"after\": {\"ip\": \"198.51.100.77\", \"mask\": \"255.255.255.0\", "
-                    "\"gateway\": \"198.51.100.1\", \"port\": 9300}, \"outcome\": \"stored\"}"))
+      lines[0].find("\"verb\": \"set\", \"outcome\": \"stored\", \"changes\": {\"ip\": "
+                    "[\"198.51.100.10\", \"198.51.100.77\"], \"port\": [9100, 9300]}, "
+                    "\"detail\": null, \"family\": \"config\", \"mac\": \"02:00:00:00:00:01\", "
+                    "\"ip\": \"198.51.100.77\", \"mask\": \"255.255.255.0\", \"gateway\": "
+                    "\"198.51.100.1\", \"port\": 9300"))
       << lines[0];
 }
 
@@ -149,7 +155,7 @@ TEST(NetvoraCli, SetReportsTheOutcomesItCannotFix) {
   // Only the write that went out is logged: the printer refused its password.
   const std::vector<std::string> lines = LogLines(log);
   ASSERT_EQ(1u, lines.size()) << ReadFile(log);
-  EXPECT_NE(std::string::npos, lines[0].find("\"outcome\": \"refused by the printer\"}"));
+  EXPECT_NE(std::string::npos, lines[0].find("\"outcome\": \"refused\""));
   std::remove(log.c_str());
 }
 
@@ -168,11 +174,13 @@ TEST(NetvoraCli, SetBelievesOnlyTheValuesThePrinterShows) {
     const char* outcome;
   } rows[] = {
       {"configuration printer keeps its port", "--mac 02:00:00:00:00:01 --port 9200", 1,
-       "the printer answered but kept port 9101", "not stored: kept port 9101"},
+       "the printer answered but kept port 9101",
+       "kept\", \"changes\": {\"port\": [9101, 9200]}, "
+       "\"detail\": \"netvora-cli set: the printer answered but kept port 9101\""},
       {"configuration printer answers with a header only", "--mac 02:00:00:00:00:02 --port 9200", 1,
-       "the printer answered but kept ", "not stored: kept "},
+       "the printer answered but kept ", "kept"},
       {"text printer acknowledges and keeps its port", "--mac 44:A8:C2:00:00:01 --port 9200", 1,
-       "the printer answered but kept port 9101", "not stored: kept port 9101"},
+       "the printer answered but kept port 9101", "kept\", \"changes\": {\"port\": [9101, 9200]}"},
       {"text printer stores the change", "--mac 44:A8:C2:00:00:02 --port 9200", 0, "", "stored"},
   };
   const std::string log = TempPath("verified.jsonl");
@@ -230,7 +238,7 @@ TEST(NetvoraCli, SearchFailsLocallyWhenThePortIsTaken) {
     ASSERT_TRUE(BindAnyAddress(holder, row.port));
     const CliResult search = RunCli(*lab, "search");
     CloseSocket(holder);
-    EXPECT_EQ(2, search.status);
+    EXPECT_EQ(5, search.status);  // busy: try again
     EXPECT_NE(std::string::npos, search.err.find(row.message)) << search.err;
     // The likely cause, named with its port.
     EXPECT_NE(std::string::npos,
@@ -262,7 +270,7 @@ TEST(NetvoraCli, SearchListsBothFamiliesAndSetsATextPrinter) {
   EXPECT_EQ(0, search.status) << search.err;
   const size_t config = search.out.find("\"family\": \"config\", \"mac\": \"02:00:00:00:00:01\"");
   const size_t text = search.out.find(
-      "\"family\": \"text\", \"mac\": \"44:a8:c2:00:00:01\", \"ip\": \"198.51.100.2\", "
+      "\"family\": \"text\", \"mac\": \"44:A8:C2:00:00:01\", \"ip\": \"198.51.100.2\", "
       "\"mask\": \"255.255.255.0\", \"gateway\": \"198.51.100.1\", \"port\": 9100, "
       "\"dhcp\": false, \"firmware\": \"2.05\"");
   ASSERT_NE(std::string::npos, config) << search.out;

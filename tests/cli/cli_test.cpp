@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "cli/search_command.h"
 #include "cli/set_command.h"
 #include "cli/test_print_command.h"
+#include "cli/verb_streams.h"
 #include "common/csv.h"
 #include "common/socket_port.h"
 #include "common/utf8.h"
@@ -105,6 +107,8 @@ TEST(RunVerbs, OtherVerbsRefuseBadArgumentsBeforeTouchingTheNetwork) {
   const std::string pipe = TempPath("QNEther_v211.bin");
   std::remove(pipe.c_str());
   ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+  const std::string plan = TempPath("plan.csv");
+  std::ofstream(plan) << "mac,port\n02:00:00:00:00:01,9300\n";
   struct Row {
     const char* name;
     int (*run)(const std::vector<std::string>&, std::ostream&, std::ostream&);
@@ -138,10 +142,15 @@ TEST(RunVerbs, OtherVerbsRefuseBadArgumentsBeforeTouchingTheNetwork) {
        RunSearch,
        {"--mac", "44-A8-C2-00-00-0G"},
        "bad MAC address '44-A8-C2-00-00-0G'"},
-      {"test-print: --to",
+      {"test-print: --to a short address",
        RunTestPrint,
-       {"--mac", "02:00:00:00:00:01", "--to", "192.0.2.1"},
-       "unknown argument '--to'"},
+       {"--mac", "02:00:00:00:00:01", "--to", "192.0.2"},
+       "--to takes a host or subnet broadcast address, not '192.0.2'"},
+      {"set: --wait that is no number of seconds",
+       RunSet,
+       {"--mac", "02:00:00:00:00:01", "--port", "9300", "--wait=soon"},
+       "--wait takes a number of seconds from 0 to 86400, not 'soon'"},
+      {"search: a flag given a value", RunSearch, {"--json=yes"}, "option --json takes no value"},
       {"search: JSON and CSV", RunSearch, {"--json", "--csv"}, "do not go together"},
       {"search: --to a short address",
        RunSearch,
@@ -171,10 +180,17 @@ TEST(RunVerbs, OtherVerbsRefuseBadArgumentsBeforeTouchingTheNetwork) {
        RunFlash,
        {"--ip", "192.0.2.10", "--ip", "192.0.2", firmware},
        "not '192.0.2'"},
-      {"apply: no plan", RunApply, {"--dry-run"}, "the PLAN file is required"},
+      {"apply: no plan",
+       RunApply,
+       {"--dry-run"},
+       "the PLAN file (or - for standard input) is required"},
+      {"apply: a folder", RunApply, {"/tmp"}, "the plan /tmp is a folder"},
       {"apply: a missing plan", RunApply, {"/nonexistent/plan.csv"}, "cannot read the plan"},
       {"apply: two plans", RunApply, {firmware, firmware}, "unknown argument"},
-      {"apply: --to", RunApply, {"--to", "192.0.2.1", firmware}, "unknown argument '--to'"},
+      {"apply: --to with --interface",
+       RunApply,
+       {"--to", "192.0.2.1", "--interface", "lan0", plan},
+       "does not go with --interface"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -184,6 +200,7 @@ TEST(RunVerbs, OtherVerbsRefuseBadArgumentsBeforeTouchingTheNetwork) {
   }
   std::remove(pipe.c_str());
   std::remove(firmware.c_str());
+  std::remove(plan.c_str());
 }
 
 // Bytes this process has read through system calls so far (rchar of /proc/self/io).
@@ -333,7 +350,7 @@ TEST(PrinterRows, PrintsBothFamiliesConfigurationRowsFirst) {
       "  {\"family\": \"config\", \"mac\": \"02:00:00:00:00:AB\", \"ip\": \"198.51.100.10\", "
       "\"mask\": \"255.255.255.0\", \"gateway\": \"198.51.100.1\", \"port\": 9100, \"model\": "
       "19, \"interface\": \"lan0\"},\n"
-      "  {\"family\": \"text\", \"mac\": \"44:a8:c2:00:00:01\", \"ip\": \"198.51.100.20\", "
+      "  {\"family\": \"text\", \"mac\": \"44:A8:C2:00:00:01\", \"ip\": \"198.51.100.20\", "
       "\"mask\": \"255.255.255.0\", \"gateway\": \"198.51.100.1\", \"port\": 9100, \"dhcp\": true, "
       "\"firmware\": \"2.05\", \"interface\": \"lan1\"},\n"
       "  {\"family\": \"text\", \"mac\": \"44:A8:C2:00:00:02\", \"ip\": \"198.51.100.21\", "
@@ -535,20 +552,34 @@ TEST(ChangeLog, OneJsonLinePerWriteInItsPlace) {
   uint32_t ip = 0, mask = 0, gateway = 0;
   ASSERT_TRUE(ParseIpv4("198.51.100.20", &ip) && ParseIpv4("255.255.255.0", &mask) &&
               ParseIpv4("198.51.100.1", &gateway));
-  const ChangeRecord record{"apply",
-                            "44:a8:\"c2:00:00:01",
-                            "text",
-                            {ip, mask, gateway, 9100, false},
-                            {ip, mask, 0, 9300, true},
-                            "stored"};
-  EXPECT_EQ(
-      "{\"time\": \"1970-01-02T03:04:05Z\", \"verb\": \"apply\", \"mac\": "
-      "\"44:a8:\\\"c2:00:00:01\", \"family\": \"text\", \"before\": {\"ip\": "
-      "\"198.51.100.20\", \"mask\": \"255.255.255.0\", \"gateway\": \"198.51.100.1\", "
-      "\"port\": 9100, \"dhcp\": false}, \"after\": {\"ip\": \"198.51.100.20\", \"mask\": "
-      "\"255.255.255.0\", \"gateway\": \"0.0.0.0\", \"port\": 9300, \"dhcp\": true}, "
-      "\"outcome\": \"stored\"}",
-      ChangeLine(record, 86400 + 3 * 3600 + 4 * 60 + 5));
+  PrinterInfo info{};
+  const uint8_t mac[6] = {0x02, 0, 0, 0, 0, 0x0a};
+  std::memcpy(info.mac, mac, sizeof mac);
+  info.ipAddress = ip;
+  info.subnetMask = mask;
+  info.gateway = gateway;
+  info.modelCode = 16;
+  SetPrintPort(&info, 9300);
+  ::Record record;
+  record.verb = "apply";
+  record.line = 3;
+  record.outcome = "stored";
+  record.changes = ChangedValues({ip, mask, 0, 9100, {}}, {ip, mask, gateway, 9300, {}});
+  record.printer = ConfigPrinter(info, 7);
+  record.interfaceName = "lan0";
+  // The time to the millisecond, in UTC; the run's id on every line of the run.
+  const auto when = std::chrono::system_clock::from_time_t(86400 + 3 * 3600 + 4 * 60 + 5) +
+                    std::chrono::milliseconds(42);
+  EXPECT_EQ("{\"time\": \"1970-01-02T03:04:05.042Z\", \"run\": \"" + RunId() +
+                "\", \"verb\": \"apply\", \"line\": 3, \"outcome\": \"stored\", \"changes\": "
+                "{\"gateway\": [\"0.0.0.0\", \"198.51.100.1\"], \"port\": [9100, 9300]}, "
+                "\"detail\": null, \"family\": \"config\", \"mac\": \"02:00:00:00:00:0A\", "
+                "\"ip\": \"198.51.100.20\", \"mask\": \"255.255.255.0\", \"gateway\": "
+                "\"198.51.100.1\", \"port\": 9300, \"model\": 16, \"interface\": \"lan0\"}",
+            ChangeLine(record, when));
+  EXPECT_EQ(16u, RunId().size());
+  EXPECT_EQ(std::string::npos, RunId().find_first_not_of("0123456789abcdef"));
+  EXPECT_EQ(RunId(), RunId());
 
   {
     const ScopedVariable state("XDG_STATE_HOME", "/x/state");
@@ -570,9 +601,9 @@ TEST(ChangeLog, OneJsonLinePerWriteInItsPlace) {
   // is there, each a JSON object that a parser reads back as written.
   const std::string folder = TempPath("상태");
   const std::string path = folder + "/netvora/changes.jsonl";
-  ChangeRecord korean = record;
-  korean.outcome = "not stored: 이더넷 \xFF";
-  for (const ChangeRecord& written : {record, korean}) {
+  ::Record korean = record;
+  korean.detail = "kept: 이더넷 \xFF";
+  for (const ::Record& written : {record, korean}) {
     ChangeLog log;
     std::string error;
     ASSERT_TRUE(log.Open(path, true, &error)) << error;
@@ -585,11 +616,24 @@ TEST(ChangeLog, OneJsonLinePerWriteInItsPlace) {
     ASSERT_TRUE(lines.back().is_object()) << line;
   }
   ASSERT_EQ(2u, lines.size());
-  EXPECT_EQ("44:a8:\"c2:00:00:01", lines[0]["mac"]);
-  EXPECT_EQ(9300, lines[0]["after"]["port"]);
-  EXPECT_EQ(true, lines[0]["after"]["dhcp"]);
-  EXPECT_EQ("not stored: 이더넷 \xEF\xBF\xBD", lines[1]["outcome"]);
+  EXPECT_EQ("02:00:00:00:00:0A", lines[0]["mac"]);
+  EXPECT_EQ(9300, lines[0]["changes"]["port"][1]);
+  EXPECT_EQ(lines[0]["run"], lines[1]["run"]);
+  EXPECT_EQ("kept: 이더넷 \xEF\xBF\xBD", lines[1]["detail"]);
   std::filesystem::remove_all(folder);
+}
+
+TEST(ErrorJson, GivesTheVerbsErrorLinesWithoutTheirLead) {
+  EXPECT_EQ(
+      "{\"verb\": \"apply\", \"exit\": 2, \"error\": \"plan.csv: line 2: bad address for ip: "
+      "'x'\\u000anothing was sent\"}",
+      ErrorJson("apply", 2,
+                "netvora-cli apply: plan.csv: line 2: bad address for ip: 'x'\r\n"
+                "netvora-cli apply: nothing was sent\n"));
+  EXPECT_EQ(
+      "{\"verb\": \"search\", \"exit\": 5, \"error\": \"cannot use UDP port 27700: "
+      "Address already in use\"}",
+      ErrorJson("search", 5, "netvora-cli: cannot use UDP port 27700: Address already in use\n"));
 }
 
 }  // namespace

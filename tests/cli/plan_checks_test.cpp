@@ -53,6 +53,14 @@ TEST(CheckPlan, RefusesAddressConflictsAndWhatSaveWouldRefuse) {
   textWithPassword.passwordGiven = true;
   PlannedPrinter configWithDhcp = Config(3, "M2", "198.51.100.11", nullptr);
   configWithDhcp.dhcpGiven = true;
+  // Ports outside 1024..50000: refused where the row changes them, kept where the printer
+  // has them (a search's CSV names a printer on the LPD port 515).
+  PlannedPrinter lowPort = Config(2, "M1", "198.51.100.10", nullptr);
+  lowPort.after.port = 80;
+  PlannedPrinter highPort = Config(3, "M2", "198.51.100.11", nullptr);
+  highPort.after.port = 50001;
+  PlannedPrinter keptLowPort = Config(2, "M1", "198.51.100.10", "198.51.100.20");
+  keptLowPort.before.port = keptLowPort.after.port = 515;
 
   struct Row {
     const char* name;
@@ -118,6 +126,12 @@ TEST(CheckPlan, RefusesAddressConflictsAndWhatSaveWouldRefuse) {
          "gateway 192.0.2.1 is not usable with 198.51.100.10/255.255.255.0: the gateway is "
          "outside the printer's subnet, where the printer cannot reach it"}}},
       {"no gateway", {noGateway}, {}, {}},
+      {"ports a user may not give",
+       {lowPort, highPort},
+       {},
+       {{2, "port must be a number from 1024 to 50000, not '80'"},
+        {3, "port must be a number from 1024 to 50000, not '50001'"}}},
+      {"a port outside the range that the printer has", {keptLowPort}, {}, {}},
       {"settings of the other family",
        {textWithPassword, configWithDhcp},
        {},

@@ -51,6 +51,23 @@ TEST(ParsePlan, ReadsEveryColumnInAnyOrderAndCase) {
   EXPECT_FALSE(config.AppliedTo({1, 2, 3, 9100, {}}).dhcp);
 }
 
+TEST(ParsePlan, ASearchsCsvIsAPlanWhoseReportedColumnsAreIgnored) {
+  // As `search --csv` writes it: what a printer reports (family, model, firmware, interface)
+  // is not read, whatever it holds.
+  const std::string text =
+      "family,mac,ip,mask,gateway,port,model,dhcp,firmware,interface\r\n"
+      "config,02:00:00:00:00:01,198.51.100.10,255.255.255.0,198.51.100.1,9100,16,,,lan0\r\n"
+      "text,44:a8:c2:00:00:01,198.51.100.20,255.255.255.0,198.51.100.1,9100,,on,\"2,05\",\r\n";
+  std::vector<PlanRow> rows;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(ParsePlan(text, &rows, &errors)) << (errors.empty() ? "" : errors[0]);
+  ASSERT_EQ(2u, rows.size());
+  EXPECT_EQ(Address("198.51.100.10"), rows[0].change.ip);
+  EXPECT_EQ(9100, rows[0].change.port);
+  EXPECT_FALSE(rows[0].change.dhcp);
+  EXPECT_EQ(true, rows[1].change.dhcp);
+}
+
 TEST(ParsePlan, ReportsEveryFaultWithItsLine) {
   struct Row {
     const char* name;
@@ -72,8 +89,8 @@ TEST(ParsePlan, ReportsEveryFaultWithItsLine) {
        "02:00:00:00:00:02,198.51.100.256,,,,,\n"
        "02:00:00:00:00:03,,255.255.0,,,,\n"
        "02:00:00:00:00:04,,,gw,,,\n"
-       "02:00:00:00:00:05,,,,80,,\n"
-       "02:00:00:00:00:06,,,,50001,,\n"
+       "02:00:00:00:00:05,,,,9100x,,\n"
+       "02:00:00:00:00:06,,,,65536,,\n"
        "02:00:00:00:00:07,,,,,yes,\n"
        "02:00:00:00:00:08,,,,,,12345678901\n"
        ",198.51.100.9,,,,,\n"
@@ -83,8 +100,8 @@ TEST(ParsePlan, ReportsEveryFaultWithItsLine) {
         "02-00-00-00-00-01)",
         "line 3: bad address for ip: '198.51.100.256'", "line 4: bad address for mask: '255.255.0'",
         "line 5: bad address for gateway: 'gw'",
-        "line 6: port must be a number from 1024 to 50000, not '80'",
-        "line 7: port must be a number from 1024 to 50000, not '50001'",
+        "line 6: port must be a number from 1024 to 50000, not '9100x'",
+        "line 7: port must be a number from 1024 to 50000, not '65536'",
         "line 8: dhcp takes on or off, not 'yes'", "line 9: the password has at most 10 bytes",
         "line 10: the mac cell is empty", "line 12: MAC 02:00:00:00:00:0A is on line 11 already"}},
       {"rows with too few or too many cells",

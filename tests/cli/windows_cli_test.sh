@@ -129,13 +129,13 @@ cli_run apply --log 'C:\펌웨어\changes.jsonl' 'C:\펌웨어\plan.csv' >"$work
   fail "apply C:\\펌웨어\\plan.csv: $(cat "$work/apply.out")"
 grep -q "line 2: 02:00:00:00:00:01 changed: port 9100 -> 9300" "$work/apply.out" ||
   fail "apply: $(cat "$work/apply.out")"
-jq -e '.verb == "apply" and .mac == "02:00:00:00:00:01" and .after.port == 9300
+jq -e '.verb == "apply" and .mac == "02:00:00:00:00:01" and .changes.port[1] == 9300
     and .outcome == "stored"' "$folder/changes.jsonl" >/dev/null ||
   fail "the change log in C:\\펌웨어: $(cat "$folder/changes.jsonl" 2>&1)"
 cli_run set --mac 44-A8-C2-00-00-01 --port 9200 >"$work/set.out" 2>&1 ||
   fail "set: $(cat "$work/set.out")"
 default_log=$(find "$drive_c/users" -path '*/AppData/Local/netvora/changes.jsonl' | head -n1)
-[ -n "$default_log" ] && jq -e '.verb == "set" and .after.port == 9200' "$default_log" >/dev/null ||
+[ -n "$default_log" ] && jq -e '.verb == "set" and .changes.port[1] == 9200' "$default_log" >/dev/null ||
   fail "the change log in %LOCALAPPDATA%\\netvora: ${default_log:-not found}"
 
 if [ "$failures" -gt 0 ]; then

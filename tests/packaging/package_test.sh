@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build tree and checks what it holds: the programs, the
-# desktop entry, the icons, the man pages, the documentation and the library dependencies.
+# desktop entry, the icons, the man pages, the bash completion, the documentation and the
+# library dependencies.
 #   package_test.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$1
@@ -27,7 +28,8 @@ for path in \
   ./usr/share/man/man1/netvora.1.gz ./usr/share/man/man1/netvora-cli.1.gz \
   ./usr/share/man/man1/printer-sim.1.gz \
   ./usr/share/doc/netvora/README.md ./usr/share/doc/netvora/copyright \
-  ./usr/share/doc/netvora/changelog.gz; do
+  ./usr/share/doc/netvora/changelog.gz \
+  ./usr/share/bash-completion/completions/netvora-cli; do
   grep -qxF "$path" <<<"$contents" || fail "missing $path"
 done
 

@@ -1,0 +1,117 @@
+#!/usr/bin/python
+# -*- coding: utf-8 -*-
+# GNU General Public License v3.0+ (see https://www.gnu.org/licenses/gpl-3.0.txt)
+
+from __future__ import (absolute_import, division, print_function)
+__metaclass__ = type
+
+DOCUMENTATION = r'''
+---
+module: printer_info
+short_description: Lists the printer interfaces that answer a search
+description:
+  - Runs C(netvora-cli search --json) on the host and returns every printer interface
+    that answered, of both families, each once, with the interface it answered on.
+  - Read-only; it changes nothing and runs the same in check mode.
+  - Run it on a host in the printers' LAN (a jump host per site), or reach a routed
+    site with I(to).
+author: Netvora
+version_added: "2.10.0"
+options:
+  mac:
+    description:
+      - Return only the printers with these MAC addresses
+        (C(02:00:00:00:00:01) or C(02-00-00-00-00-01), either case).
+    type: list
+    elements: str
+  interfaces:
+    description:
+      - Search out of these interfaces only (names or IPv4 addresses);
+        default every interface that is up and can broadcast.
+    type: list
+    elements: str
+    aliases: [interface]
+  to:
+    description:
+      - Ask these addresses instead of broadcasting (a printer's address, or a
+        subnet's broadcast address behind a router).
+    type: list
+    elements: str
+  wait:
+    description:
+      - Seconds to wait in all for UDP ports 50005 and 27700 when another program
+        (a second netvora-cli) holds them.
+    type: int
+    default: 60
+  cli:
+    description: The netvora-cli program to run.
+    type: str
+    default: netvora-cli
+notes:
+  - Supports check mode.
+'''
+
+EXAMPLES = r'''
+- name: List the printers of the site
+  netvora.printers.printer_info:
+  register: found
+
+- name: Ask one printer behind a router
+  netvora.printers.printer_info:
+    to: [203.0.113.7]
+    mac: ["02:00:00:00:00:05"]
+'''
+
+RETURN = r'''
+printers:
+  description:
+    - The printers found, as C(netvora-cli search --json) gives them.
+  returned: always
+  type: list
+  elements: dict
+  sample:
+    - family: config
+      mac: "02:00:00:00:00:01"
+      ip: 198.51.100.10
+      mask: 255.255.255.0
+      gateway: 198.51.100.1
+      port: 9100
+      model: 16
+      interface: eth0
+lost:
+  description: Answers that the system dropped for want of receive buffer room.
+  returned: always
+  type: int
+  sample: 0
+'''
+
+import json
+
+from ansible.module_utils.basic import AnsibleModule
+from ansible_collections.netvora.printers.plugins.module_utils.netvora_cli import (
+    COMMON_ARGUMENT_SPEC, EXIT_FAILED, EXIT_OK, error_of, lost_answers, normal_mac, run_cli,
+    scope_arguments)
+
+
+def main():
+    argument_spec = dict(mac=dict(type='list', elements='str'))
+    argument_spec.update(COMMON_ARGUMENT_SPEC)
+    module = AnsibleModule(argument_spec=argument_spec, supports_check_mode=True)
+
+    rc, stdout, stderr = run_cli(module, 'search', ['--json'] + scope_arguments(module.params))
+    if rc not in (EXIT_OK, EXIT_FAILED):
+        module.fail_json(msg=error_of(stdout, stderr), rc=rc)
+    try:
+        printers = json.loads(stdout)
+    except ValueError:
+        module.fail_json(msg='netvora-cli search gave no JSON array', rc=rc, stdout=stdout)
+    if not isinstance(printers, list):
+        module.fail_json(msg=error_of(stdout, stderr), rc=rc)
+    wanted = set(normal_mac(mac) for mac in module.params['mac'] or [])
+    if wanted:
+        printers = [p for p in printers if normal_mac(p.get('mac')) in wanted]
+    module.exit_json(changed=False, printers=printers, lost=lost_answers(stderr))
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,156 @@
+#!/usr/bin/python
+# -*- coding: utf-8 -*-
+# GNU General Public License v3.0+ (see https://www.gnu.org/licenses/gpl-3.0.txt)
+
+from __future__ import (absolute_import, division, print_function)
+__metaclass__ = type
+
+DOCUMENTATION = r'''
+---
+module: printers
+short_description: Sets up many printers from a list, as one plan
+description:
+  - Hands the list to C(netvora-cli apply --json -) as a plan. Every row is checked, the
+    printers are searched, and a plan whose addresses conflict (two printers given one
+    address, an address that another printer holds, an address not usable with its mask,
+    a setting the printer's family lacks) is refused before anything is sent. Then each
+    printer that changes is written, the printers are searched again and every value is
+    verified.
+  - C(changed) when any printer's write was verified; a row that ends otherwise fails the
+    task, with every row's result in I(results).
+  - In check mode nothing is written; the rows that would change are reported.
+author: Netvora
+version_added: "2.10.0"
+options:
+  printers:
+    description:
+      - One dict per printer, keyed C(mac) (required), C(ip), C(mask), C(gateway),
+        C(port), C(dhcp) (bool) and C(password); a key left out keeps the printer's value.
+    type: list
+    elements: dict
+    required: true
+  log:
+    description: The change log netvora-cli appends to (default its own place).
+    type: path
+  interfaces:
+    description: Search and write out of these interfaces only (names or IPv4 addresses).
+    type: list
+    elements: str
+    aliases: [interface]
+  to:
+    description: Reach the printers at these addresses behind a router, without broadcasting.
+    type: list
+    elements: str
+  wait:
+    description: Seconds to wait in all for UDP ports 50005 and 27700 held by another program.
+    type: int
+    default: 60
+  cli:
+    description: The netvora-cli program to run.
+    type: str
+    default: netvora-cli
+notes:
+  - Supports check mode and diff mode.
+'''
+
+EXAMPLES = r'''
+- name: The site's printers as planned
+  netvora.printers.printers:
+    printers:
+      - {mac: "02:00:00:00:00:01", ip: 198.51.100.20, port: 9100}
+      - {mac: "44:A8:C2:00:00:01", ip: 198.51.100.21, dhcp: false}
+'''
+
+RETURN = r'''
+results:
+  description: netvora-cli's record of each row (line, outcome, changes, the printer).
+  returned: when the plan was read
+  type: list
+  elements: dict
+  sample:
+    - verb: apply
+      line: 2
+      outcome: stored
+      changes: {ip: [198.51.100.10, 198.51.100.20]}
+      mac: "02:00:00:00:00:01"
+'''
+
+import csv
+import io
+
+from ansible.module_utils.basic import AnsibleModule
+from ansible.module_utils.six import string_types
+from ansible_collections.netvora.printers.plugins.module_utils.netvora_cli import (
+    COMMON_ARGUMENT_SPEC, EXIT_OK, EXIT_PENDING, error_of, json_lines, run_cli,
+    scope_arguments)
+
+COLUMNS = ('mac', 'ip', 'mask', 'gateway', 'port', 'dhcp', 'password')
+
+
+def cell(name, value):
+    if value is None:
+        return ''
+    if name == 'dhcp':
+        if isinstance(value, string_types):
+            return value
+        return 'on' if value else 'off'
+    return str(value)
+
+
+def plan_text(module, printers):
+    """The list as a plan: CSV with a header row, one row per printer."""
+    text = io.StringIO()
+    writer = csv.writer(text, lineterminator='\n')
+    writer.writerow(COLUMNS)
+    for number, printer in enumerate(printers, start=1):
+        unknown = sorted(set(printer) - set(COLUMNS))
+        if unknown:
+            module.fail_json(msg='printer %d: unknown keys %s (keys: %s)'
+                             % (number, ', '.join(unknown), ', '.join(COLUMNS)))
+        if not printer.get('mac'):
+            module.fail_json(msg='printer %d has no mac' % number)
+        writer.writerow([cell(name, printer.get(name)) for name in COLUMNS])
+    return text.getvalue()
+
+
+def main():
+    argument_spec = dict(
+        printers=dict(type='list', elements='dict', required=True),
+        log=dict(type='path'),
+    )
+    argument_spec.update(COMMON_ARGUMENT_SPEC)
+    module = AnsibleModule(argument_spec=argument_spec, supports_check_mode=True)
+    params = module.params
+    for printer in params['printers']:
+        if printer.get('password') is not None:
+            module.no_log_values.add(str(printer['password']))
+
+    args = ['--json']
+    if params['log']:
+        args += ['--log', params['log']]
+    if module.check_mode:
+        args.append('--dry-run')
+    args += scope_arguments(params) + ['-']
+    rc, stdout, stderr = run_cli(module, 'apply', args, data=plan_text(module, params['printers']))
+
+    results = [r for r in json_lines(stdout) if 'outcome' in r]
+    if not results:
+        module.fail_json(msg=error_of(stdout, stderr), rc=rc)
+    wanted = 'would change' if module.check_mode else 'stored'
+    changed = any(r['outcome'] == wanted for r in results)
+    diff = dict(before={}, after={})
+    for r in results:
+        for field, pair in (r.get('changes') or {}).items():
+            diff['before'].setdefault(r.get('mac'), {})[field] = pair[0]
+            diff['after'].setdefault(r.get('mac'), {})[field] = pair[1]
+    if rc in (EXIT_OK, EXIT_PENDING):
+        module.exit_json(changed=changed, results=results, status=rc, diff=diff)
+    failed = [r for r in results if r['outcome'] not in ('stored', 'unchanged', 'would change')]
+    module.fail_json(msg='%d of %d printers did not end as planned: %s'
+                     % (len(failed), len(results),
+                        '; '.join('%s %s' % (r.get('mac'), r['outcome']) for r in failed)),
+                     changed=changed, results=results, rc=rc)
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,52 @@
+#include "cli/verb_streams.h"
+
+#include <sstream>
+
+#include "common/json_writer.h"
+
+CountingBuffer::int_type CountingBuffer::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  ++m_nCount;
+  return m_pTarget->sputc(traits_type::to_char_type(c));
+}
+
+std::streamsize CountingBuffer::xsputn(const char* text, std::streamsize count) {
+  m_nCount += static_cast<size_t>(count);
+  return m_pTarget->sputn(text, count);
+}
+
+int CountingBuffer::sync() { return m_pTarget->pubsync(); }
+
+CopyingBuffer::int_type CopyingBuffer::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  m_strText += traits_type::to_char_type(c);
+  return m_pTarget->sputc(traits_type::to_char_type(c));
+}
+
+std::streamsize CopyingBuffer::xsputn(const char* text, std::streamsize count) {
+  m_strText.append(text, static_cast<size_t>(count));
+  return m_pTarget->sputn(text, count);
+}
+
+int CopyingBuffer::sync() { return m_pTarget->pubsync(); }
+
+std::string ErrorJson(const std::string& verb, int status, const std::string& errText) {
+  std::string lines;
+  std::istringstream in(errText);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (const std::string& lead : {"netvora-cli " + verb + ": ", std::string("netvora-cli: ")}) {
+      if (line.rfind(lead, 0) == 0) {
+        line.erase(0, lead.size());
+        break;
+      }
+    }
+    lines += (lines.empty() ? "" : "\n") + line;
+  }
+  JsonWriter json;
+  json.BeginObject();
+  json.Key("verb").String(verb);
+  json.Key("exit").Number(status);
+  json.Key("error").String(lines);
+  return json.EndObject().Text();
+}

@@ -1,0 +1,161 @@
+// The Ansible collection netvora.printers played by ansible-playbook on a jump host: the
+// lab's client namespace, with printer-sim on the printers' side. Facts; a change; the same
+// play again reporting no change and sending nothing; check mode sending nothing; a routed
+// site through `to`; two sites played at once, each waiting for the other's ports; firmware.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "tests/cli/cli_lab.h"
+
+namespace {
+
+constexpr const char* PRINTERS =
+    "--printer mac=02:00:00:00:00:01,ip=198.51.100.10,password=secret "
+    "--printer mac=02:00:00:00:00:02,ip=198.51.100.11 "
+    "--text-printer mac=44a8c2000001,ip=198.51.100.2 "
+    "--text-printer mac=44A8C2000002,ip=198.51.100.21,version=2.10";
+
+struct Played {
+  int status;
+  std::string out;
+};
+
+// Whether ansible-playbook is installed (scripts/setup installs Debian's ansible-core).
+bool HaveAnsible() { return std::system("command -v ansible-playbook >/dev/null 2>&1") == 0; }
+
+// ansible-playbook PLAYBOOK on localhost in the lab's client namespace, with the collection
+// from the source tree and Ansible's own files in this test's temporary folder; `extra` adds
+// options (--check --diff, -e name=value).
+Played Play(const NetnsLab& lab, const std::string& playbook, const std::string& extra = "") {
+  const std::string home = TempPath("ansible");
+  Played played;
+  played.status =
+      lab.RunIn(lab.ClientNamespace(),
+                "env ANSIBLE_COLLECTIONS_PATH=" NETVORA_SOURCE_DIR "/ansible ANSIBLE_HOME=" + home +
+                    " ANSIBLE_LOCAL_TEMP=" + home +
+                    "/tmp ANSIBLE_NOCOLOR=1 ANSIBLE_RETRY_FILES_ENABLED=0"
+                    " ANSIBLE_PYTHON_INTERPRETER=/usr/bin/python3 ANSIBLE_DEPRECATION_WARNINGS=0"
+                    " ansible-playbook -i localhost, -c local -e netvora_cli=" NETVORA_CLI_PATH
+                    " -e change_log=" +
+                    TempPath("changes.jsonl") + " " + extra +
+                    " " NETVORA_SOURCE_DIR "/tests/ansible/" + playbook + " 2>&1",
+                &played.out);
+  return played;
+}
+
+// How many settings writes the simulator has stored so far.
+size_t Stored(const SimProcess& sim) {
+  const std::string log = sim.Log();
+  size_t count = 0;
+  for (size_t at = log.find("stored "); at != std::string::npos; at = log.find("stored ", at + 1))
+    ++count;
+  return count;
+}
+
+#define NETVORA_REQUIRE_ANSIBLE()                                        \
+  if (!HaveAnsible()) {                                                  \
+    if (LabRequired()) FAIL() << "ansible-playbook is not installed";    \
+    GTEST_SKIP() << "ansible-playbook is not installed (scripts/setup)"; \
+  }
+
+TEST(Playbooks, FactsAChangeTheSamePlayAgainAndCheckMode) {
+  NETVORA_REQUIRE_ANSIBLE();
+  NETVORA_REQUIRE_LAB(lab);
+  SimProcess sim(*lab, PRINTERS);
+  ASSERT_TRUE(sim.Listening());
+
+  const Played facts = Play(*lab, "facts.yml");
+  EXPECT_EQ(0, facts.status) << facts.out;
+  EXPECT_EQ(0u, Stored(sim));
+
+  // A check shows what would change, and sends no write.
+  const Played check = Play(*lab, "site.yml", "--check --diff -e expect_changed=true");
+  EXPECT_EQ(0, check.status) << check.out;
+  EXPECT_NE(std::string::npos, check.out.find("changed=2")) << check.out;
+  EXPECT_NE(std::string::npos, check.out.find("+    \"port\": 9300")) << check.out;  // --diff
+  EXPECT_EQ(0u, Stored(sim)) << sim.Log();
+
+  const Played change = Play(*lab, "site.yml", "-e expect_changed=true");
+  EXPECT_EQ(0, change.status) << change.out;
+  EXPECT_NE(std::string::npos, change.out.find("changed=2")) << change.out;
+  EXPECT_NE(std::string::npos, sim.Log().find("stored 02:00:00:00:00:01 ip=198.51.100.10 "
+                                              "mask=255.255.255.0 gateway=198.51.100.1 port=9300"))
+      << sim.Log();
+  EXPECT_NE(std::string::npos, sim.Log().find("stored 02:00:00:00:00:02 ip=198.51.100.41"))
+      << sim.Log();
+  EXPECT_NE(std::string::npos, sim.Log().find("stored 44a8c2000001 ip=198.51.100.2 "
+                                              "mask=255.255.255.0 gateway=198.51.100.1 port=9400"))
+      << sim.Log();
+  EXPECT_EQ(std::string::npos, change.out.find("secret")) << change.out;  // no_log
+
+  // The same play again: no change reported, no write sent.
+  const size_t stored = Stored(sim);
+  const Played again = Play(*lab, "site.yml", "-e expect_changed=false");
+  EXPECT_EQ(0, again.status) << again.out;
+  EXPECT_NE(std::string::npos, again.out.find("changed=0")) << again.out;
+  EXPECT_EQ(stored, Stored(sim)) << sim.Log();
+  std::remove(TempPath("changes.jsonl").c_str());
+}
+
+TEST(Playbooks, FirmwareGoesToThePrintersOfAnotherVersion) {
+  NETVORA_REQUIRE_ANSIBLE();
+  NETVORA_REQUIRE_LAB(lab);
+  SimProcess sim(*lab, PRINTERS);
+  ASSERT_TRUE(sim.Listening());
+  const std::string firmware = TempPath("QNEther_v210.bin");
+  std::ofstream(firmware) << std::string(100000, 'x');
+  const Played check = Play(*lab, "firmware.yml", "--check -e firmware_file=" + firmware);
+  EXPECT_EQ(0, check.status) << check.out;
+  const Played flash = Play(*lab, "firmware.yml", "-e firmware_file=" + firmware);
+  EXPECT_EQ(0, flash.status) << flash.out;
+  std::remove(firmware.c_str());
+}
+
+TEST(Playbooks, ARoutedSiteThroughTo) {
+  NETVORA_REQUIRE_ANSIBLE();
+  NETVORA_REQUIRE_LAB(lab, LabLayout::kRouted);
+  SimProcess sim(*lab,
+                 "--printer mac=02:00:00:00:00:05,ip=203.0.113.2,gateway=203.0.113.1 "
+                 "--text-printer mac=44A8C2000005,ip=203.0.113.2,gateway=203.0.113.1");
+  ASSERT_TRUE(sim.Listening());
+  const Played routed = Play(*lab, "routed.yml");
+  EXPECT_EQ(0, routed.status) << routed.out;
+  EXPECT_NE(std::string::npos, sim.Log().find("stored 02:00:00:00:00:05 ip=203.0.113.2 "
+                                              "mask=255.255.255.0 gateway=203.0.113.1 port=9300"))
+      << sim.Log();
+  std::remove(TempPath("changes.jsonl").c_str());
+}
+
+TEST(Playbooks, TwoSitesAtOnceEachWaitingForThePorts) {
+  NETVORA_REQUIRE_ANSIBLE();
+  NETVORA_REQUIRE_LAB(lab, LabLayout::kTwoInterfaces);
+  SimProcess first(*lab, "--printer mac=02:00:00:00:00:01,ip=198.51.100.10");
+  SimProcess second(*lab, lab->ThirdNamespace(),
+                    "--printer mac=02:00:00:00:00:02,ip=192.0.2.10,gateway=192.0.2.1");
+  ASSERT_TRUE(first.Listening() && second.Listening());
+  Played a{}, b{};
+  std::thread siteA([&] {
+    a = Play(*lab, "parallel_site.yml", "-e site_interface=lan0 -e site_mac=02:00:00:00:00:01");
+  });
+  std::thread siteB([&] {
+    b = Play(*lab, "parallel_site.yml", "-e site_interface=lan1 -e site_mac=02:00:00:00:00:02");
+  });
+  siteA.join();
+  siteB.join();
+  EXPECT_EQ(0, a.status) << a.out;
+  EXPECT_EQ(0, b.status) << b.out;
+  EXPECT_NE(std::string::npos,
+            first.Log().find("stored 02:00:00:00:00:01 ip=198.51.100.10 "
+                             "mask=255.255.255.0 gateway=198.51.100.1 port=9500"))
+      << first.Log();
+  EXPECT_NE(std::string::npos, second.Log().find("stored 02:00:00:00:00:02 ip=192.0.2.10 "
+                                                 "mask=255.255.255.0 gateway=192.0.2.1 port=9500"))
+      << second.Log();
+  std::remove(TempPath("changes.jsonl").c_str());
+}
+
+}  // namespace
