@@ -1,7 +1,8 @@
 // The Ansible collection netvora.printers played by ansible-playbook on a jump host: the
 // lab's client namespace, with printer-sim on the printers' side. Facts; a change; the same
 // play again reporting no change and sending nothing; check mode sending nothing; a routed
-// site through `to`; two sites played at once, each waiting for the other's ports; firmware.
+// site through `to`; a held address refused unless forced; two sites played at once, each
+// waiting for the other's ports; firmware.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -127,6 +128,26 @@ TEST(Playbooks, ARoutedSiteThroughTo) {
   EXPECT_NE(std::string::npos, sim.Log().find("stored 02:00:00:00:00:05 ip=203.0.113.2 "
                                               "mask=255.255.255.0 gateway=203.0.113.1 port=9300"))
       << sim.Log();
+  std::remove(TempPath("changes.jsonl").c_str());
+}
+
+TEST(Playbooks, AHeldAddressFailsTheTaskUnlessForced) {
+  NETVORA_REQUIRE_ANSIBLE();
+  NETVORA_REQUIRE_LAB(lab);
+  SimProcess sim(*lab, "--printer mac=02:00:00:00:00:01,ip=198.51.100.10");
+  ASSERT_TRUE(sim.Listening());
+  // A host on the printers' network holds 198.51.100.77.
+  ASSERT_EQ(0,
+            lab->RunIn(lab->PrinterNamespace(), "ip addr add 198.51.100.77/24 dev eth0", nullptr));
+  const Played played = Play(*lab, "held_address.yml");
+  EXPECT_EQ(0, played.status) << played.out;
+  // The refused tasks ask for ports 9301 and 9302, the forced one for 9303.
+  const std::string log = sim.Log();
+  EXPECT_EQ(std::string::npos, log.find("port=9301")) << log;
+  EXPECT_EQ(std::string::npos, log.find("port=9302")) << log;
+  EXPECT_NE(std::string::npos, log.find("ip=198.51.100.77 mask=255.255.255.0 "
+                                        "gateway=198.51.100.1 port=9303"))
+      << log;
   std::remove(TempPath("changes.jsonl").c_str());
 }
 

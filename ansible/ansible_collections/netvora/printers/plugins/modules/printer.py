@@ -44,6 +44,13 @@ options:
       - The password the write carries (configuration-protocol printers, at most 10
         bytes); default the one the printer reported. Never logged.
     type: str
+  force:
+    description:
+      - Write a new address even when another host holds it. Without it, each new address
+        is first asked for on its printer's network and one that another host holds fails
+        the task before anything is written.
+    type: bool
+    default: false
   log:
     description: The change log netvora-cli appends to (default its own place).
     type: path
@@ -122,6 +129,7 @@ def main():
         dhcp=dict(type='bool'),
         password=dict(type='str', no_log=True),
         log=dict(type='path'),
+        force=dict(type='bool', default=False),
     )
     argument_spec.update(COMMON_ARGUMENT_SPEC)
     module = AnsibleModule(argument_spec=argument_spec, supports_check_mode=True)
@@ -137,6 +145,8 @@ def main():
         args += ['--password', params['password']]
     if params['log']:
         args += ['--log', params['log']]
+    if params['force']:
+        args.append('--force')
     if module.check_mode:
         args.append('--dry-run')
     rc, stdout, stderr = run_cli(module, 'set', args + scope_arguments(params))

@@ -29,6 +29,13 @@ options:
     type: list
     elements: dict
     required: true
+  force:
+    description:
+      - Write a new address even when another host holds it. Without it, each new address
+        is first asked for on its printer's network and one that another host holds fails
+        the task before anything is written.
+    type: bool
+    default: false
   log:
     description: The change log netvora-cli appends to (default its own place).
     type: path
@@ -117,6 +124,7 @@ def main():
     argument_spec = dict(
         printers=dict(type='list', elements='dict', required=True),
         log=dict(type='path'),
+        force=dict(type='bool', default=False),
     )
     argument_spec.update(COMMON_ARGUMENT_SPEC)
     module = AnsibleModule(argument_spec=argument_spec, supports_check_mode=True)
@@ -128,6 +136,8 @@ def main():
     args = ['--json']
     if params['log']:
         args += ['--log', params['log']]
+    if params['force']:
+        args.append('--force')
     if module.check_mode:
         args.append('--dry-run')
     args += scope_arguments(params) + ['-']
