@@ -172,6 +172,7 @@ TEST(HostileNetwork, ANewAddressThatAnotherHostHoldsIsRefusedUnlessForced) {
     const char* name;
     std::string args;
   } refused[] = {{"set", "set --mac 02:00:00:00:00:01 --ip 198.51.100.77"},
+                 {"set's dry run", "set --dry-run --mac 02:00:00:00:00:01 --ip 198.51.100.77"},
                  {"apply", "apply " + plan}};
   for (const auto& row : refused) {
     SCOPED_TRACE(row.name);
