@@ -49,7 +49,7 @@ archive=$work/dist/netvora-printers-$version.0.tar.gz
 contents=$(tar -tzf "$archive")
 for file in README.md MANIFEST.json FILES.json plugins/module_utils/netvora_cli.py \
   plugins/modules/printer_info.py plugins/modules/printer.py plugins/modules/printers.py \
-  plugins/modules/firmware.py meta/runtime.yml; do
+  plugins/modules/firmware.py plugins/doc_fragments/netvora_cli.py meta/runtime.yml; do
   grep -qx "$file" <<<"$contents" || { echo "collection_test: $file missing from $archive" >&2; exit 1; }
 done
 rm -rf "$work"

@@ -16,6 +16,12 @@ COMMON_ARGUMENT_SPEC = dict(
     cli=dict(type='str', default='netvora-cli'),
 )
 
+# The options of the modules that write settings.
+WRITE_ARGUMENT_SPEC = dict(
+    log=dict(type='path'),
+    force=dict(type='bool', default=False),
+)
+
 # netvora-cli's exit statuses.
 EXIT_OK = 0
 EXIT_FAILED = 1
@@ -25,6 +31,16 @@ EXIT_PARTLY = 4
 EXIT_BUSY = 5
 
 LOST_ANSWERS = re.compile(r'(\d+) answers were lost')
+
+
+def write_arguments(params):
+    """The command line's --log and --force options from a writing module's params."""
+    args = []
+    if params.get('log'):
+        args += ['--log', params['log']]
+    if params.get('force'):
+        args.append('--force')
+    return args
 
 
 def scope_arguments(params, waits=True):

@@ -32,23 +32,8 @@ options:
     description: Only the printers with these MAC addresses.
     type: list
     elements: str
-  interfaces:
-    description: Search out of these interfaces only (names or IPv4 addresses).
-    type: list
-    elements: str
-    aliases: [interface]
-  to:
-    description: Ask these addresses instead of broadcasting.
-    type: list
-    elements: str
-  wait:
-    description: Seconds to wait in all for UDP ports 50005 and 27700 held by another program.
-    type: int
-    default: 60
-  cli:
-    description: The netvora-cli program to run.
-    type: str
-    default: netvora-cli
+extends_documentation_fragment:
+  - netvora.printers.netvora_cli
 notes:
   - Supports check mode.
 '''

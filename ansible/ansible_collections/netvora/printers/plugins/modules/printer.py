@@ -44,33 +44,9 @@ options:
       - The password the write carries (configuration-protocol printers, at most 10
         bytes); default the one the printer reported. Never logged.
     type: str
-  force:
-    description:
-      - Write a new address even when another host holds it. Without it, each new address
-        is first asked for on its printer's network and one that another host holds fails
-        the task before anything is written.
-    type: bool
-    default: false
-  log:
-    description: The change log netvora-cli appends to (default its own place).
-    type: path
-  interfaces:
-    description: Search and write out of these interfaces only (names or IPv4 addresses).
-    type: list
-    elements: str
-    aliases: [interface]
-  to:
-    description: Reach the printer at these addresses behind a router, without broadcasting.
-    type: list
-    elements: str
-  wait:
-    description: Seconds to wait in all for UDP ports 50005 and 27700 held by another program.
-    type: int
-    default: 60
-  cli:
-    description: The netvora-cli program to run.
-    type: str
-    default: netvora-cli
+extends_documentation_fragment:
+  - netvora.printers.netvora_cli
+  - netvora.printers.netvora_cli.write
 notes:
   - Supports check mode and diff mode.
 '''
@@ -115,8 +91,8 @@ outcome:
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.netvora.printers.plugins.module_utils.netvora_cli import (
-    COMMON_ARGUMENT_SPEC, EXIT_OK, EXIT_PENDING, diff_of, error_of, json_lines, run_cli,
-    scope_arguments)
+    COMMON_ARGUMENT_SPEC, WRITE_ARGUMENT_SPEC, EXIT_OK, EXIT_PENDING, diff_of, error_of,
+    json_lines, run_cli, scope_arguments, write_arguments)
 
 
 def main():
@@ -128,10 +104,9 @@ def main():
         port=dict(type='int'),
         dhcp=dict(type='bool'),
         password=dict(type='str', no_log=True),
-        log=dict(type='path'),
-        force=dict(type='bool', default=False),
     )
     argument_spec.update(COMMON_ARGUMENT_SPEC)
+    argument_spec.update(WRITE_ARGUMENT_SPEC)
     module = AnsibleModule(argument_spec=argument_spec, supports_check_mode=True)
     params = module.params
 
@@ -143,10 +118,7 @@ def main():
         args += ['--dhcp', 'on' if params['dhcp'] else 'off']
     if params['password'] is not None:
         args += ['--password', params['password']]
-    if params['log']:
-        args += ['--log', params['log']]
-    if params['force']:
-        args.append('--force')
+    args += write_arguments(params)
     if module.check_mode:
         args.append('--dry-run')
     rc, stdout, stderr = run_cli(module, 'set', args + scope_arguments(params))

@@ -24,29 +24,8 @@ options:
         (C(02:00:00:00:00:01) or C(02-00-00-00-00-01), either case).
     type: list
     elements: str
-  interfaces:
-    description:
-      - Search out of these interfaces only (names or IPv4 addresses);
-        default every interface that is up and can broadcast.
-    type: list
-    elements: str
-    aliases: [interface]
-  to:
-    description:
-      - Ask these addresses instead of broadcasting (a printer's address, or a
-        subnet's broadcast address behind a router).
-    type: list
-    elements: str
-  wait:
-    description:
-      - Seconds to wait in all for UDP ports 50005 and 27700 when another program
-        (a second netvora-cli) holds them.
-    type: int
-    default: 60
-  cli:
-    description: The netvora-cli program to run.
-    type: str
-    default: netvora-cli
+extends_documentation_fragment:
+  - netvora.printers.netvora_cli
 notes:
   - Supports check mode.
 '''

@@ -29,33 +29,9 @@ options:
     type: list
     elements: dict
     required: true
-  force:
-    description:
-      - Write a new address even when another host holds it. Without it, each new address
-        is first asked for on its printer's network and one that another host holds fails
-        the task before anything is written.
-    type: bool
-    default: false
-  log:
-    description: The change log netvora-cli appends to (default its own place).
-    type: path
-  interfaces:
-    description: Search and write out of these interfaces only (names or IPv4 addresses).
-    type: list
-    elements: str
-    aliases: [interface]
-  to:
-    description: Reach the printers at these addresses behind a router, without broadcasting.
-    type: list
-    elements: str
-  wait:
-    description: Seconds to wait in all for UDP ports 50005 and 27700 held by another program.
-    type: int
-    default: 60
-  cli:
-    description: The netvora-cli program to run.
-    type: str
-    default: netvora-cli
+extends_documentation_fragment:
+  - netvora.printers.netvora_cli
+  - netvora.printers.netvora_cli.write
 notes:
   - Supports check mode and diff mode.
 '''
@@ -88,8 +64,8 @@ import io
 from ansible.module_utils.basic import AnsibleModule
 from ansible.module_utils.six import string_types
 from ansible_collections.netvora.printers.plugins.module_utils.netvora_cli import (
-    COMMON_ARGUMENT_SPEC, EXIT_OK, EXIT_PENDING, error_of, json_lines, run_cli,
-    scope_arguments)
+    COMMON_ARGUMENT_SPEC, WRITE_ARGUMENT_SPEC, EXIT_OK, EXIT_PENDING, error_of, json_lines,
+    run_cli, scope_arguments, write_arguments)
 
 COLUMNS = ('mac', 'ip', 'mask', 'gateway', 'port', 'dhcp', 'password')
 
@@ -123,21 +99,16 @@ def plan_text(module, printers):
 def main():
     argument_spec = dict(
         printers=dict(type='list', elements='dict', required=True),
-        log=dict(type='path'),
-        force=dict(type='bool', default=False),
     )
     argument_spec.update(COMMON_ARGUMENT_SPEC)
+    argument_spec.update(WRITE_ARGUMENT_SPEC)
     module = AnsibleModule(argument_spec=argument_spec, supports_check_mode=True)
     params = module.params
     for printer in params['printers']:
         if printer.get('password') is not None:
             module.no_log_values.add(str(printer['password']))
 
-    args = ['--json']
-    if params['log']:
-        args += ['--log', params['log']]
-    if params['force']:
-        args.append('--force')
+    args = ['--json'] + write_arguments(params)
     if module.check_mode:
         args.append('--dry-run')
     args += scope_arguments(params) + ['-']
