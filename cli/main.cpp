@@ -84,9 +84,9 @@ int main(int argc, char** argv) {
           given("--quiet") && !json && !given("--csv") && !given("--help") && !given("-h");
       // Standard output counted (or silenced for --quiet), standard error copied: with
       // --json, an error that ends the verb before it printed anything is a JSON object.
-      CountingBuffer outBuffer(std::cout.rdbuf());
+      ForwardingBuffer outBuffer(std::cout.rdbuf(), false);
       NullBuffer silence;
-      CopyingBuffer errBuffer(std::cerr.rdbuf());
+      ForwardingBuffer errBuffer(std::cerr.rdbuf(), true);
       std::ostream out(quiet ? static_cast<std::streambuf*>(&silence) : &outBuffer);
       std::ostream err(&errBuffer);
       int status = verb.run(verbArgs, out, err);

@@ -4,31 +4,20 @@
 
 #include "common/json_writer.h"
 
-CountingBuffer::int_type CountingBuffer::overflow(int_type c) {
+ForwardingBuffer::int_type ForwardingBuffer::overflow(int_type c) {
   if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
   ++m_nCount;
+  if (m_bKeepText) m_strText += traits_type::to_char_type(c);
   return m_pTarget->sputc(traits_type::to_char_type(c));
 }
 
-std::streamsize CountingBuffer::xsputn(const char* text, std::streamsize count) {
+std::streamsize ForwardingBuffer::xsputn(const char* text, std::streamsize count) {
   m_nCount += static_cast<size_t>(count);
+  if (m_bKeepText) m_strText.append(text, static_cast<size_t>(count));
   return m_pTarget->sputn(text, count);
 }
 
-int CountingBuffer::sync() { return m_pTarget->pubsync(); }
-
-CopyingBuffer::int_type CopyingBuffer::overflow(int_type c) {
-  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-  m_strText += traits_type::to_char_type(c);
-  return m_pTarget->sputc(traits_type::to_char_type(c));
-}
-
-std::streamsize CopyingBuffer::xsputn(const char* text, std::streamsize count) {
-  m_strText.append(text, static_cast<size_t>(count));
-  return m_pTarget->sputn(text, count);
-}
-
-int CopyingBuffer::sync() { return m_pTarget->pubsync(); }
+int ForwardingBuffer::sync() { return m_pTarget->pubsync(); }
 
 std::string ErrorJson(const std::string& verb, int status, const std::string& errText) {
   std::string lines;

@@ -9,11 +9,14 @@
 #include <streambuf>
 #include <string>
 
-// Forwards every character to `target` and counts them.
-class CountingBuffer : public std::streambuf {
+// Forwards every character to `target` and counts them; with `keepText`, also keeps a copy
+// of the text (standard error's, which is short; standard output's may not be).
+class ForwardingBuffer : public std::streambuf {
  public:
-  explicit CountingBuffer(std::streambuf* target) : m_pTarget(target) {}
+  ForwardingBuffer(std::streambuf* target, bool keepText)
+      : m_pTarget(target), m_bKeepText(keepText) {}
   size_t Count() const { return m_nCount; }
+  const std::string& Text() const { return m_strText; }  // "" unless keepText
 
  protected:
   int_type overflow(int_type c) override;
@@ -22,22 +25,8 @@ class CountingBuffer : public std::streambuf {
 
  private:
   std::streambuf* m_pTarget;
+  bool m_bKeepText;
   size_t m_nCount = 0;
-};
-
-// Forwards every character to `target` and keeps a copy of the text.
-class CopyingBuffer : public std::streambuf {
- public:
-  explicit CopyingBuffer(std::streambuf* target) : m_pTarget(target) {}
-  const std::string& Text() const { return m_strText; }
-
- protected:
-  int_type overflow(int_type c) override;
-  std::streamsize xsputn(const char* text, std::streamsize count) override;
-  int sync() override;
-
- private:
-  std::streambuf* m_pTarget;
   std::string m_strText;
 };
 
