@@ -1,7 +1,8 @@
 // Fuzzes the plan parser of `netvora-cli apply` with any text: it never reads out of bounds
 // or crashes, and what it accepts is a plan whose rows keep their promises (each MAC once,
-// lines rising, ports in range, passwords short) and read back the same once written out
-// again as CSV.
+// lines rising, passwords short) and read back the same once written out again as CSV. A
+// port is any the CSV of a search may hold (0..65535); the range a write may set is checked
+// later, as a change.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -53,7 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(!rows.empty());
   for (size_t i = 0; i < rows.size(); ++i) {
     const SettingsChange& change = rows[i].change;
-    Check(!change.port || (*change.port >= 1024 && *change.port <= 50000));
     Check(!change.password || change.password->size() <= 10);
     if (i > 0) Check(rows[i - 1].line < rows[i].line);
     for (size_t j = 0; j < i; ++j)

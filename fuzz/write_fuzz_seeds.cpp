@@ -99,6 +99,10 @@ void WritePlanSeeds(SeedWriter* seeds) {
                "44:A8:C2:00:00:01,,,,9300,on,\r\n");
   seeds->Write("plan_parser", "quoted-and-spaced",
                "\xEF\xBB\xBF Port ,MAC\n 9100 ,\"02:00:00:00:00:02\"\n\n,\n");
+  seeds->Write("plan_parser", "search-csv",
+               "family,mac,ip,mask,gateway,port,model,dhcp,firmware,interface\r\n"
+               "config,02:00:00:00:00:01,198.51.100.10,255.255.255.0,198.51.100.1,515,16,,,eth0\r\n"
+               "text,44:A8:C2:00:00:01,0.0.0.0,0.0.0.0,0.0.0.0,0,,off,2.05,eth0\r\n");
   seeds->Write("plan_parser", "faults",
                "mac,ip,port\n02:00:00:00:00:1,198.51.100.300,80\n02:00:00:00:00:01,\"a\nb\",\n");
 }
