@@ -219,8 +219,10 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   // The dotted address of an IP address field, or false after "Please Type the IP Address"
   // when the field is blank.
   bool ReadPrinterAddress(const CIpAddressField* field, std::string* address);
-  // The message of a failed connect, in the window's language.
-  void ShowConnectError(int code);
+  // The message, in the window's language, of a connection to `address` that never started:
+  // refused before it (an address no printer can have) or not connected. False, showing
+  // nothing, when the outcome is of a connection made.
+  bool ShowConnectionFailure(const Outcome& outcome, const std::string& address);
   // Runs `work` as RunBlocking does and returns its outcome.
   Outcome RunOperation(const std::function<Outcome()>& work);
 

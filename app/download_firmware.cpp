@@ -19,17 +19,7 @@ void CConfigDlg::DownloadFirmware() {
   const Outcome outcome = RunOperation([&] {
     return ::DownloadFirmware(address, m_fileImage, m_szFilePath, seed, nullptr, nullptr);
   });
-  if (outcome.kind == OutcomeKind::kRejected) {
-    ShowMessageBox(
-        this,
-        TextFor(TEXT_UNUSABLE_PRINTER_ADDRESS, m_nCodePage).arg(QString::fromStdString(address)),
-        QMessageBox::Warning);
-    return;
-  }
-  if (outcome.code != 0) {  // not connected
-    ShowConnectError(outcome.code);
-    return;
-  }
+  if (ShowConnectionFailure(outcome, address)) return;
   // The trace: the image read as text, up to its first zero byte.
   const auto text = std::find(m_fileImage.begin(), m_fileImage.end(), 0);
   m_strTrace = QString::fromLatin1(reinterpret_cast<const char*>(m_fileImage.data()),

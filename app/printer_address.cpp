@@ -20,10 +20,19 @@ bool CConfigDlg::ReadPrinterAddress(const CIpAddressField* field, std::string* a
   return true;
 }
 
-void CConfigDlg::ShowConnectError(int code) {
+bool CConfigDlg::ShowConnectionFailure(const Outcome& outcome, const std::string& address) {
+  if (outcome.kind == OutcomeKind::kRejected) {
+    ShowMessageBox(
+        this,
+        TextFor(TEXT_UNUSABLE_PRINTER_ADDRESS, m_nCodePage).arg(QString::fromStdString(address)),
+        QMessageBox::Warning);
+    return true;
+  }
+  if (outcome.code == 0) return false;  // connected
   const bool korean = m_nCodePage == CODE_PAGE_KOREAN;
-  ShowMessageBox(this, QString::fromUtf8(ConnectErrorText(code, korean)), QMessageBox::NoIcon,
-                 QString::fromUtf8(ConnectErrorCaption(korean)));
+  ShowMessageBox(this, QString::fromUtf8(ConnectErrorText(outcome.code, korean)),
+                 QMessageBox::NoIcon, QString::fromUtf8(ConnectErrorCaption(korean)));
+  return true;
 }
 
 Outcome CConfigDlg::RunOperation(const std::function<Outcome()>& work) {

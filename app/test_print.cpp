@@ -40,16 +40,6 @@ bool CConfigDlg::TestPageValuesOfSelection(TestPageValues* values) {
 }
 
 void CConfigDlg::ShowPrintFailure(const Outcome& outcome, const std::string& address) {
-  if (outcome.kind == OutcomeKind::kRejected) {
-    ShowMessageBox(
-        this,
-        TextFor(TEXT_UNUSABLE_PRINTER_ADDRESS, m_nCodePage).arg(QString::fromStdString(address)),
-        QMessageBox::Warning);
-    return;
-  }
-  if (outcome.code != 0) {
-    ShowConnectError(outcome.code);
-    return;
-  }
+  if (ShowConnectionFailure(outcome, address)) return;
   ShowMessageBox(this, TextFor(TEXT_PAGE_NOT_PRINTED, m_nCodePage), QMessageBox::Warning);
 }

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "cli/printer_rows.h"
+#include "engine/printer_list.h"
 
 namespace {
 

@@ -72,6 +72,15 @@ bool ReadUtf8(std::string_view text, size_t* position, char32_t* character) {
   return true;
 }
 
+bool IsUtf8(std::string_view text) {
+  size_t position = 0;
+  char32_t character = 0;
+  while (position < text.size()) {
+    if (!ReadUtf8(text, &position, &character)) return false;
+  }
+  return true;
+}
+
 void AppendUtf8(char32_t character, std::string* out) {
   if (character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF))
     character = UTF8_REPLACEMENT;

@@ -16,6 +16,9 @@ constexpr char32_t UTF8_REPLACEMENT = 0xFFFD;
 // the character, or past the ill-formed part's maximal subpart (at least one byte).
 [[nodiscard]] bool ReadUtf8(std::string_view text, size_t* position, char32_t* character);
 
+// Whether every character of the text is well-formed UTF-8 (ReadUtf8's sense).
+[[nodiscard]] bool IsUtf8(std::string_view text);
+
 // Appends the UTF-8 bytes of a code point (at most U+10FFFF, no surrogate; anything else
 // appends U+FFFD).
 void AppendUtf8(char32_t character, std::string* out);

@@ -15,15 +15,6 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-bool IsUtf8(const std::string& text) {
-  size_t position = 0;
-  char32_t character = 0;
-  while (position < text.size()) {
-    if (!ReadUtf8(text, &position, &character)) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

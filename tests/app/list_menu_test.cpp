@@ -18,12 +18,11 @@
 
 #include "app/address_search_dlg.h"
 #include "app/config_dlg.h"
-#include "app/desktop_service.h"
 #include "app/file_dialog.h"
-#include "app/message_box.h"
 #include "app/progress_dlg.h"
 #include "common/csv.h"
 #include "tests/app/dialog_answerer.h"
+#include "tests/app/seam_record.h"
 #include "tests/app/test_language.h"
 
 namespace {
@@ -78,24 +77,16 @@ class ListMenuTest : public QObject {
   void saveListReportsAFileItCannotWrite();
 
  private:
-  QStringList m_messages;
-  QList<QUrl> m_opened;
+  SeamRecord m_seen;
 };
 
 void ListMenuTest::init() {
-  m_messages.clear();
-  m_opened.clear();
-  SetMessageBoxHandler([this](const MessageRequest& request) { m_messages << request.text; });
-  SetOpenUrlHandler([this](const QUrl& url) {
-    m_opened << url;
-    return true;
-  });
+  m_seen.Start();
   ResetLanguage();
 }
 
 void ListMenuTest::cleanup() {
-  SetMessageBoxHandler(nullptr);
-  SetOpenUrlHandler(nullptr);
+  SeamRecord::Stop();
   SetSaveFileDialogHandler(nullptr);
 }
 
@@ -137,7 +128,7 @@ void ListMenuTest::listMenuOpensByKeyboardWithItsItemsNamed() {
   QCOMPARE(ItemsEnabled(menu), (QList<bool>{false, false, false, true}));
   QTest::keyClick(menu, Qt::Key_Escape);
   QTRY_VERIFY(!menu->isVisible());
-  QVERIFY(m_opened.isEmpty());
+  QVERIFY(m_seen.opened.isEmpty());
   // The window's own Escape does nothing: it is still open.
   QVERIFY(window.dialog.isVisible());
 }
@@ -189,7 +180,7 @@ void ListMenuTest::windowMenuReachesSearchAtAnAddressByKeyboard() {
   // Cancelled: nothing was searched, so no status dialog ever showed and no row came.
   QVERIFY(window.dialog.findChildren<CProgressDlg*>().isEmpty());
   QCOMPARE(window.Find<QListWidget>("1017_results")->count(), 0);
-  QVERIFY(m_messages.isEmpty());
+  QVERIFY(m_seen.messages.isEmpty());
 
   // While the MAC address search is switched on, Search is off, and so is its address search.
   auto* searchAt = window.Find<QAction>("search_at_address_action");
@@ -239,7 +230,7 @@ void ListMenuTest::addressDialogTakesOnlyAPrinterOrBroadcastAddress() {
   QCOMPARE(dialog.Address(), quint32(accepted));
   QCOMPARE(dialog.result(), accepted != 0 ? int(QDialog::Accepted) : int(QDialog::Rejected));
   QCOMPARE(dialog.isVisible(), accepted == 0);  // a refused address keeps the dialog open
-  QCOMPARE(m_messages, message.isEmpty() ? QStringList() : QStringList{message});
+  QCOMPARE(m_seen.messages, message.isEmpty() ? QStringList() : QStringList{message});
   if (accepted == 0) QCOMPARE(QApplication::focusWidget(), field->Part(0));
 }
 
@@ -301,7 +292,7 @@ void ListMenuTest::saveListWritesTheFileTypeChosen() {
     const nlohmann::json parsed = nlohmann::json::parse(written.toStdString(), nullptr, false);
     QVERIFY(parsed.is_array() && parsed.empty());
   }
-  QVERIFY(m_messages.isEmpty());
+  QVERIFY(m_seen.messages.isEmpty());
 }
 
 void ListMenuTest::saveListReportsAFileItCannotWrite() {
@@ -315,11 +306,11 @@ void ListMenuTest::saveListReportsAFileItCannotWrite() {
   auto* menu = window.Find<QMenu>("list_menu");
   QTRY_VERIFY(menu->isVisible());
   QTest::keyClick(menu, Qt::Key_S);
-  QTRY_COMPARE(m_messages.size(), 1);
+  QTRY_COMPARE(m_seen.messages.size(), 1);
   QVERIFY2(
-      m_messages[0].startsWith(
+      m_seen.messages[0].startsWith(
           QStringLiteral("The list was not saved to %1: ").arg(QDir::toNativeSeparators(path))),
-      qPrintable(m_messages[0]));
+      qPrintable(m_seen.messages[0]));
   QVERIFY(!QFile::exists(path));
 }
 

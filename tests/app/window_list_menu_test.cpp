@@ -16,11 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop_service.h"
 #include "app/file_dialog.h"
-#include "app/message_box.h"
 #include "common/csv.h"
 #include "tests/app/dialog_answerer.h"
+#include "tests/app/seam_record.h"
 #include "tests/app/window_fixture.h"
 #include "tests/cli/cli_lab.h"
 #include "tests/net/sim_process.h"
@@ -107,25 +106,17 @@ class WindowListMenuTest : public QObject {
   // Saves the list through the menu as the file type `filter` (0 CSV, 1 JSON) into `path`.
   bool SaveList(Window* window, const QString& path, int filter);
 
-  QStringList m_messages;
-  QList<QUrl> m_opened;
+  SeamRecord m_seen;
 };
 
 void WindowListMenuTest::init() {
-  m_messages.clear();
-  m_opened.clear();
-  SetMessageBoxHandler([this](const MessageRequest& request) { m_messages << request.text; });
-  SetOpenUrlHandler([this](const QUrl& url) {
-    m_opened << url;
-    return true;
-  });
+  m_seen.Start();
   ResetWindowTestState();
   QGuiApplication::clipboard()->clear();
 }
 
 void WindowListMenuTest::cleanup() {
-  SetMessageBoxHandler(nullptr);
-  SetOpenUrlHandler(nullptr);
+  SeamRecord::Stop();
   SetSaveFileDialogHandler(nullptr);
 }
 
@@ -209,8 +200,8 @@ void WindowListMenuTest::menuActsOnTheRowItOpensOn() {
     copied << QGuiApplication::clipboard()->text();
   }
   QCOMPARE(copied, (QStringList{mac, ip, ip}));
-  QCOMPARE(m_opened, QList<QUrl>{QUrl(QStringLiteral("http://%1/").arg(ip))});
-  QVERIFY(m_messages.isEmpty());
+  QCOMPARE(m_seen.opened, QList<QUrl>{QUrl(QStringLiteral("http://%1/").arg(ip))});
+  QVERIFY(m_seen.messages.isEmpty());
 }
 
 void WindowListMenuTest::webPageIsOfferedOnlyForAPrinterAddress() {
@@ -241,7 +232,7 @@ void WindowListMenuTest::webPageIsOfferedOnlyForAPrinterAddress() {
     QTest::keyClick(menu, printers[row].offered ? Qt::Key_W : Qt::Key_Escape);
     QTRY_VERIFY(!menu->isVisible());
   }
-  QCOMPARE(m_opened, QList<QUrl>{QUrl(QStringLiteral("http://198.51.100.11/"))});
+  QCOMPARE(m_seen.opened, QList<QUrl>{QUrl(QStringLiteral("http://198.51.100.11/"))});
 }
 
 void WindowListMenuTest::menuKeepsItsPrinterWhenALateReplyMovesTheSelection() {
@@ -300,7 +291,7 @@ void WindowListMenuTest::savedListIsWhatTheCliPrints() {
     QCOMPARE(parsed[0].value("interface", ""), std::string(LAB_CLIENT_INTERFACE));
     QVERIFY2(SameApartFromOrder(JsonLines(saved), JsonLines(cli.out)), cli.out.c_str());
   }
-  QVERIFY(m_messages.isEmpty());
+  QVERIFY(m_seen.messages.isEmpty());
 }
 
 void WindowListMenuTest::searchAtAnAddressFindsPrintersBehindARouter_data() {
@@ -369,7 +360,7 @@ void WindowListMenuTest::searchAtAnAddressFindsPrintersBehindARouter() {
   const CliResult cli = RunCli(*lab, "search --json --to " + address.toStdString());
   QCOMPARE(cli.status, 0);
   QVERIFY2(SameApartFromOrder(JsonLines(list), JsonLines(cli.out)), list.c_str());
-  QVERIFY(m_messages.isEmpty());
+  QVERIFY(m_seen.messages.isEmpty());
 }
 
 QTEST_MAIN(WindowListMenuTest)

@@ -14,15 +14,6 @@
 
 namespace {
 
-bool IsUtf8(const std::string& text) {
-  size_t position = 0;
-  char32_t character = 0;
-  while (position < text.size()) {
-    if (!ReadUtf8(text, &position, &character)) return false;
-  }
-  return true;
-}
-
 TEST(PathOfText, KoreanFoldersAndFilesAreMadeReadAndListedByTheirNames) {
   // A name of this run's own: test programs running side by side never share a folder.
   const std::string base =

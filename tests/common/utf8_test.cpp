@@ -54,6 +54,14 @@ TEST(ReadUtf8, ReadsEachCharacterAndEachMaximalIllFormedPart) {
   }
 }
 
+TEST(IsUtf8, OneIllFormedPartAnywhereMakesTheTextNotUtf8) {
+  EXPECT_TRUE(IsUtf8(""));
+  EXPECT_TRUE(IsUtf8("lan0 \xEB\x84\xA4\xED\x8A\xB8\xEC\x9B\x8C\xED\x81\xAC"));  // 네트워크
+  EXPECT_FALSE(IsUtf8("\xC0\x80"));                                              // overlong
+  EXPECT_FALSE(IsUtf8("abc\xED\x9F"));        // cut short at the end
+  EXPECT_FALSE(IsUtf8("\xFF and the rest"));  // at the start
+}
+
 TEST(AppendUtf8, EveryScalarValueReadsBackWhole) {
   for (char32_t character = 0; character <= 0x10FFFF; ++character) {
     if (character >= 0xD800 && character <= 0xDFFF) continue;
