@@ -81,7 +81,10 @@ void FrontEndsNetTest::init() {
   m_shown.clear();
   m_password.reset();
   SetMessageBoxHandler([this](const MessageRequest& request) { m_shown << request.text; });
-  SetPasswordPromptHandler([this](const PasswordRequest&) { return m_password; });
+  SetPasswordPromptHandler([this](const PasswordRequest&) {
+    WaitOutTheDuplicateAnswer();
+    return m_password;
+  });
   ResetWindowTestState();
 }
 

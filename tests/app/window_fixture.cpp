@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QtTest>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 
@@ -81,6 +82,8 @@ bool TextPortFree() {
   CloseSocket(socket);
   return bound;
 }
+
+void WaitOutTheDuplicateAnswer() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
 
 QString WriteTestFile(const QTemporaryDir& folder, const QString& name,
                       const QByteArray& contents) {

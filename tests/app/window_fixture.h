@@ -32,6 +32,10 @@ std::string InfoReply(const std::string& macDigits, const char* ip);
 bool UnplugPrinters(const NetnsLab& lab);
 // Whether UDP port 27700 of the calling thread's namespace is free.
 bool TextPortFree();
+// A configuration request goes out twice and the printer answers both copies. Waits, as a
+// person typing a password does, until the answer to the second copy of the write just
+// refused has come and gone, so that the next write cannot take it for its own.
+void WaitOutTheDuplicateAnswer();
 // Writes a file (and its folder) inside `folder`; returns its full path, or "" on failure.
 QString WriteTestFile(const QTemporaryDir& folder, const QString& name, const QByteArray& contents);
 

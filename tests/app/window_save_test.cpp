@@ -71,6 +71,7 @@ void WindowSaveTest::init() {
   SetPasswordPromptHandler([this](const PasswordRequest& request) {
     m_prompts.push_back(request);
     m_events << QStringLiteral("password?");
+    WaitOutTheDuplicateAnswer();
     return m_password;
   });
   ResetWindowTestState();
@@ -479,9 +480,7 @@ void WindowSaveTest::passwordMismatchAsksOnceForThePassword() {
   int error = 0;
   int socketError = 0;
   QCOMPARE(WritePrinterSettings(WRITE_MODE_BROADCAST, &locked, secret, &error, &socketError), 1);
-  // The request went out twice: the answer to its second copy must not meet the window's
-  // write, which would take it for its own.
-  QTest::qWait(300);
+  WaitOutTheDuplicateAnswer();  // of this write, before the window's
 
   m_password = typed;
   window.TypeAddress("1023_ip", QStringLiteral("198.51.100.77"));
