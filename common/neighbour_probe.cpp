@@ -40,7 +40,7 @@ bool ReadNeighbourTable(const std::string& address, const std::string& device,
 
 NeighbourProbe ProbeNeighbour(uint32_t address, const NetInterface& via, uint32_t waitMs) {
   NeighbourProbe probe;
-  if (via.index == 0 || (address & via.netmask) != (via.address & via.netmask)) {
+  if (!IsOnLink(address, via)) {
     probe.result = NeighbourProbe::Result::kNotOnLink;
     return probe;
   }

@@ -11,7 +11,7 @@
 
 NeighbourProbe ProbeNeighbour(uint32_t address, const NetInterface& via, uint32_t waitMs) {
   NeighbourProbe probe;
-  if (via.index == 0 || (address & via.netmask) != (via.address & via.netmask)) {
+  if (!IsOnLink(address, via)) {
     probe.result = NeighbourProbe::Result::kNotOnLink;
     return probe;
   }

@@ -26,6 +26,11 @@ struct DatagramRoute {
   NetInterface via;
 };
 
+// Whether `address` (network order) is in the subnet of `via`; false for no interface.
+inline bool IsOnLink(uint32_t address, const NetInterface& via) {
+  return via.index != 0 && (address & via.netmask) == (via.address & via.netmask);
+}
+
 // Every IPv4 interface that is up, running and able to broadcast, loopback excluded, once
 // each (with its primary address), in the system's order. On Windows: Ethernet and Wi-Fi
 // adapters that are up. False with *error set when the system cannot list them.
