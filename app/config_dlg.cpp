@@ -11,12 +11,11 @@
 #include "app/blocking_call.h"
 #include "app/dialog_units.h"
 #include "app/message_box.h"
-#include "app/status_words.h"
 #include "app/text_socket.h"
 #include "app/texts.h"
 #include "common/code_page.h"
 #include "controls/icon_resources.h"
-#include "protocol/settings_edit.h"
+#include "engine/printer_values.h"
 
 namespace {
 
@@ -161,6 +160,9 @@ CConfigDlg::CConfigDlg(QWidget* parent)
   m_strMac[1] = QStringLiteral("A8");
   m_strMac[2] = QStringLiteral("C2");
   m_hIcon = LoadIconResource(IDR_MAINFRAME);
+  m_saveTimer = new QTimer(this);
+  m_saveTimer->setSingleShot(true);
+  connect(m_saveTimer, &QTimer::timeout, this, &CConfigDlg::OnTextSaveTime);
   setObjectName(QStringLiteral("102_config"));
   setFont(QFont(QStringLiteral("Arial"), 10));
   {
@@ -302,8 +304,7 @@ void CConfigDlg::OnInitDialog() {
       m_comboSerial[i]->addItem(QString::fromLatin1(item));
   }
   for (int i = 0; i < 5; ++i) m_comboSerial[i]->setCurrentIndex(SERIAL_LISTS[i].selected);
-  m_printers.Clear();
-  g_nAsyncRows = g_nSyncRows = g_nTotalRows = 0;
+  Printers().Clear();
 
   for (QLineEdit* edit : m_editMac) edit->setEnabled(false);
   for (QWidget* control : std::initializer_list<QWidget*>{
@@ -440,7 +441,7 @@ bool CConfigDlg::ReadControls(bool validate) {
 unsigned long long CConfigDlg::SelectedPrinterPort() const {
   const long row = SelectedRow();
   // No printer has port 0 that a user could keep: an unselected window keeps none.
-  return row < 0 ? ~0ull : m_printers.Row(static_cast<size_t>(row)).Values().port;
+  return row < 0 ? ~0ull : Printers().Row(static_cast<size_t>(row)).Values().port;
 }
 
 void CConfigDlg::FailValidation(QLineEdit* control, const QString& message) {
@@ -465,7 +466,7 @@ void CConfigDlg::CloseBroadcastSocket() {
   if (m_pSocket == nullptr) return;
   ReleaseSocket();
   EmptyList(m_listResults);
-  m_printers.Clear();  // the table holds the list's rows, and there are none
+  Printers().Clear();  // the table holds the list's rows, and there are none
 }
 
 void CConfigDlg::OnCancel() {

@@ -1,8 +1,9 @@
 // CConfigDlg: the main window, a view of the engine. It lays out the controls of the
 // configuration dialog in English or Korean, turns the user's clicks into engine calls and
-// the engine's outcomes into what the user sees. It owns the table of found printers that
-// the result list shows (row i of the list is row i of the table), the broadcast socket that
-// hears text replies at any time, and the firmware file chosen. Its handlers live in app/,
+// the engine's outcomes into what the user sees. It owns the last search (the engine's
+// session, whose table of found printers the result list shows: row i of the list is row i
+// of the table), the text save that waits for its printer, the broadcast socket that hears
+// text replies at any time, and the firmware file chosen. Its handlers live in app/,
 // one file per operation (search.cpp, selection.cpp, mac_search.cpp, save_settings.cpp,
 // firmware_file.cpp, download_firmware.cpp, test_print.cpp, list_menu.cpp). User-interface
 // thread only.
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -26,15 +28,18 @@
 #include <string>
 #include <vector>
 
+#include "app/progress_dlg.h"
 #include "app/text_socket.h"
 #include "controls/hover_button.h"
 #include "controls/ip_address_field.h"
 #include "controls/xp_group_box.h"
+#include "engine/firmware.h"
 #include "engine/found_printers.h"
 #include "engine/outcome.h"
+#include "engine/search.h"
 #include "engine/send_scope.h"
 #include "engine/settings_write.h"
-#include "tcp/test_page.h"
+#include "engine/test_print.h"
 
 constexpr int IDM_ABOUTBOX = 16;
 constexpr int MAC_PARTS = 6;       // the six bytes of a hardware address, one edit each
@@ -108,20 +113,24 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   // Search at an address: asks for one address (CAddressSearchDlg) and searches it alone,
   // nothing broadcast; the rows fill the list as a Search fills it.
   void SearchAtAddress();
-  // A search of both families in m_scope, as Search runs it from the start.
-  void SearchInScope();
-  int RunConfigSearch();
+  // A search of both families in `scope`, as Search runs it from the start.
+  void SearchInScope(SendScope scope);
+  // Every interface that can broadcast, listed afresh for a Search or Read.
+  static SendScope EveryInterface();
+  // Begins a search session in `scope` (of the text printer with `macDigits` alone, when
+  // given): the rows' tooltips, the status dialog, the text request on a new socket.
+  void BeginSearch(SendScope scope, std::optional<std::string> macDigits);
+  // The session's configuration part, run as RunBlocking runs it; its rows are listed.
+  void RunConfigSearch();
   // Lists the text printer of table row `row`, just added, and shows row 0.
   void AddTextRow(size_t row);
-  // Empties the table of printers, the row counters and the result list, and forgets a text
-  // save that waits.
+  // Empties the table of printers and the result list, and forgets a text save that waits.
   void ResetRows();
-  // Shows a modeless status dialog in its searching mode; it ends itself.
+  // Shows a modeless status dialog in its searching mode, watching the session; it ends
+  // itself.
   void ShowSearchStatus();
-  // Every interface that can broadcast, listed afresh for a Search or Read.
-  void ListScope();
-  // Makes `scope` the scope of the next Search or Read and words the rows' tooltips for it.
-  void SetScope(SendScope scope);
+  // Words the rows' tooltips for the session's scope.
+  void WordRowTips();
   // Puts table row `row` into the result list at that position, with a tooltip and
   // accessible description naming the interface its printer answered on.
   void InsertResultRow(size_t row);
@@ -130,6 +139,9 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   void SelectResultRow(int row);
   // The selected row of the table, or -1 when none is selected.
   long SelectedRow() const;
+  // The printers the result list shows, row for row: the table of the last search.
+  FoundPrinters& Printers() { return m_search.Found(); }
+  const FoundPrinters& Printers() const { return m_search.Found(); }
 
   // Selection and display (selection.cpp).
   void SelectionChanged();
@@ -154,28 +166,33 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
 
   // Save (save_settings.cpp).
   void SaveSettings();
-  void SaveTextRow(size_t row, const PrinterValues& wanted);
-  void SaveConfigRow(size_t row, const PrinterValues& wanted);
+  void SaveTextRow(size_t row, SettingsRequest request);
+  void SaveConfigRow(size_t row, SettingsRequest request);
   // The settings the information group shows, as the user typed them.
   PrinterValues TypedValues() const;
-  // Before a write that gives `printer` a new `address`: true when no other host holds it on
-  // the printer's network, or the user answers Yes to writing it all the same (default No).
-  bool ConfirmNewAddress(const FoundPrinter& printer, uint32_t address);
+  // After the engine refused a write because another host holds its new address: true, with
+  // the request allowing it, when the user answers Yes to writing it all the same (default
+  // No); false for any other refusal.
+  bool AllowHeldAddress(const Outcome& refused, SettingsRequest* request);
   // The engine's write into a configuration printer, run as RunBlocking runs it.
   Outcome WriteConfigRow(const FoundPrinter& printer, const SettingsRequest& request);
+  // Arms the save timer for the text save's current wait.
+  void WaitForTextSave();
+  // The save timer's end: the text save learns the time, and ends when its wait is over.
+  void OnTextSaveTime();
   // A reply that belongs to the text save that waits: true when it was one (the next step
   // of the save has been taken), false when the reply is no answer of that save.
   bool TakeSaveReply(const TextReply& reply);
-  // The text save that waits has its outcome: the row shows the printer as read back, and
-  // the status dialog learns how the save ended.
+  // The text save has ended: the row shows the printer as read back.
   void FinishTextSave();
   // Puts what a text printer answered after a write into its row, which moves to the end.
   void ShowTextReadBack(size_t row, const FoundPrinter& readBack);
-  // Runs a status dialog in `mode` (MODE_SAVING, MODE_FIRMWARE_DONE) until the user closes
-  // it.
-  void RunModalStatus(int mode);
-  // The messages of a write that did not store the settings, one after the other.
-  void ShowWriteOutcome(const Outcome& outcome, PrinterFamily family);
+  // Runs a status dialog in `mode` (MODE_SAVING, MODE_FIRMWARE_DONE), watching `state`,
+  // until the user closes it.
+  void RunModalStatus(int mode, std::function<StatusState()> state = {});
+  // The engine's messages of an outcome that is not Done, one message box each, in the
+  // window's language.
+  void ShowOutcome(const Outcome& outcome);
   // After a failed write: the IP address and subnet mask of the printer as it answered back
   // in their fields; the fields keep what the user typed when it did not answer.
   void ShowAnsweredAddresses(const Outcome& outcome);
@@ -214,39 +231,35 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   // The page's values for the selected row (for a configuration row, from its record, which
   // the address fields and the port then show too). False when no row is selected.
   bool TestPageValuesOfSelection(TestPageValues* values);
-  // The message of a test page to `address` that did not print.
-  void ShowPrintFailure(const Outcome& outcome, const std::string& address);
   // The dotted address of an IP address field, or false after "Please Type the IP Address"
   // when the field is blank.
   bool ReadPrinterAddress(const CIpAddressField* field, std::string* address);
-  // The message, in the window's language, of a connection to `address` that never started:
-  // refused before it (an address no printer can have) or not connected. False, showing
-  // nothing, when the outcome is of a connection made.
-  bool ShowConnectionFailure(const Outcome& outcome, const std::string& address);
   // Runs `work` as RunBlocking does and returns its outcome.
   Outcome RunOperation(const std::function<Outcome()>& work);
 
-  // The text-protocol socket (search.cpp, save_settings.cpp).
+  // The text-protocol socket (search.cpp, save_settings.cpp): the session's text request.
   void BroadcastTextSearch();
   bool HoldsTextReplies() const override { return m_bBlocked; }
   // A reply that passed the socket's checks: an answer of the text save that waits takes its
-  // next step; an information reply of a printer not listed yet is listed and shown.
+  // next step; an information reply goes to the search session, and a printer not listed
+  // yet is listed and shown.
   void OnTextReply(const TextReply& reply) override;
   // A failed socket set-up or send: `format` holds "%1" for the socket error `error`.
   void ReportSocketFailure(const char* format, int error);
 
   // State the operations share.
-  FoundPrinters m_printers;  // the printers the result list shows, row for row
-  SendScope m_scope;         // the interfaces of the last Search or Read, or the address searched
+  // The last Search or Read (its scope: the interfaces, or the address searched), with the
+  // printers the result list shows.
+  SearchSession m_search{SendScope(), std::nullopt, 0};
   std::map<uint32_t, QString> m_rowTips;  // a row's tooltip, by the index of its interface
   QString m_directedOnlyTip;  // the tooltip of a row whose interface is not known, if directed
   std::unique_ptr<CBroadcastSocket> m_pSocket;
-  std::optional<TextSettingsWrite> m_pendingSave;  // a text save that waits for its printer
-  std::optional<FoundPrinter> m_menuPrinter;       // the printer the list's menu acts on
-  std::vector<uint8_t> m_fileImage;  // the accepted firmware file as read; its size is its length
-  std::string m_szFilePath;          // that file's path, UTF-8
-  bool m_bBlocked = false;           // a handler waits in RunBlocking
-  bool m_bCloseDeferred = false;     // a close came meanwhile
+  std::optional<TextSettingsWrite> m_textSave;  // a text save, until the next search
+  QTimer* m_saveTimer;                          // the end of the text save's current wait
+  std::optional<FoundPrinter> m_menuPrinter;    // the printer the list's menu acts on
+  FirmwareFile m_firmwareFile;                  // the accepted firmware file as read
+  bool m_bBlocked = false;                      // a handler waits in RunBlocking
+  bool m_bCloseDeferred = false;                // a close came meanwhile
 
   // Controls, in tab order.
   CHoverButton* m_btnSearch;

@@ -4,38 +4,32 @@
 #include <algorithm>
 
 #include "app/config_dlg.h"
-#include "app/message_box.h"
 #include "app/progress_dlg.h"
-#include "app/texts.h"
 #include "common/clock.h"
 #include "engine/firmware.h"
-#include "tcp/texts.h"
 
 void CConfigDlg::DownloadFirmware() {
   ReadControls(false);  // the port plays no part here: nothing is validated
   std::string address;
   if (!ReadPrinterAddress(m_ipFirmware, &address)) return;
   const unsigned seed = MillisecondClock();
-  const Outcome outcome = RunOperation([&] {
-    return ::DownloadFirmware(address, m_fileImage, m_szFilePath, seed, nullptr, nullptr);
-  });
-  if (ShowConnectionFailure(outcome, address)) return;
-  // The trace: the image read as text, up to its first zero byte.
-  const auto text = std::find(m_fileImage.begin(), m_fileImage.end(), 0);
-  m_strTrace = QString::fromLatin1(reinterpret_cast<const char*>(m_fileImage.data()),
-                                   static_cast<int>(text - m_fileImage.begin())) +
-               QLatin1Char('\n');
-  switch (outcome.kind) {
-    case OutcomeKind::kStored:
-      RunModalStatus(MODE_FIRMWARE_DONE);
-      break;
-    case OutcomeKind::kRefused:
-    case OutcomeKind::kFailed:  // the printer cannot hold an image it did not get whole
-      ShowMessageBox(this, TextFor(TEXT_DOWNLOAD_REFUSED, m_nCodePage), QMessageBox::Warning);
-      break;
-    case OutcomeKind::kNoAnswer:
-    case OutcomeKind::kKept:
-    case OutcomeKind::kRejected:  // reported above
-      break;
+  const Outcome outcome =
+      RunOperation([&] { return ::DownloadFirmware(address, m_firmwareFile, seed, nullptr); });
+  const bool connected = outcome.reason != OutcomeReason::kNotAPrinterAddress &&
+                         outcome.reason != OutcomeReason::kNotConnected &&
+                         outcome.reason != OutcomeReason::kTimedOut &&
+                         outcome.reason != OutcomeReason::kConnectionRefused;
+  if (connected) {
+    // The trace: the image read as text, up to its first zero byte.
+    const std::vector<uint8_t>& image = m_firmwareFile.image;
+    const auto text = std::find(image.begin(), image.end(), 0);
+    m_strTrace = QString::fromLatin1(reinterpret_cast<const char*>(image.data()),
+                                     static_cast<int>(text - image.begin())) +
+                 QLatin1Char('\n');
+  }
+  if (outcome.Done()) {
+    RunModalStatus(MODE_FIRMWARE_DONE);
+  } else if (outcome.reason != OutcomeReason::kNotConfirmed) {
+    ShowOutcome(outcome);  // a printer that did not confirm the download says nothing more
   }
 }

@@ -72,8 +72,8 @@ bool CConfigDlg::TakeListMenuRequest(QObject* watched, QEvent* event) {
 void CConfigDlg::OpenListMenu(long row, const QPoint& globalPos) {
   if (m_listMenu->isVisible()) return;
   m_menuPrinter.reset();
-  if (row >= 0 && static_cast<size_t>(row) < m_printers.Size()) {
-    m_menuPrinter = m_printers.Row(static_cast<size_t>(row));
+  if (row >= 0 && static_cast<size_t>(row) < Printers().Size()) {
+    m_menuPrinter = Printers().Row(static_cast<size_t>(row));
   }
   const bool printer = m_menuPrinter.has_value();
   // A browser is sent only to an address that a printer can have: not to the PC itself, to
@@ -127,9 +127,9 @@ void CConfigDlg::SavePrinterList() {
   // The list as it stands once the file is chosen: rows that came meanwhile are in it.
   std::ostringstream text;
   if (choice.filter == LIST_FILE_JSON) {
-    PrintPrinterJson(m_printers.Rows(), m_scope, text);
+    PrintPrinterJson(Printers().Rows(), m_search.Scope(), text);
   } else {
-    PrintPrinterCsv(m_printers.Rows(), m_scope, text);
+    PrintPrinterCsv(Printers().Rows(), m_search.Scope(), text);
   }
   const std::string bytes = text.str();
   // Written beside the file and then put in its place: a failure leaves the old file whole.

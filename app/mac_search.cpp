@@ -2,9 +2,7 @@
 // parts, the "Search using MAC Address" switch and Read.
 #include "app/config_dlg.h"
 #include "app/message_box.h"
-#include "app/status_words.h"
 #include "app/texts.h"
-#include "common/clock.h"
 
 namespace {
 
@@ -52,10 +50,7 @@ void CConfigDlg::ReadByMac() {
       return;
     }
   }
-  g_bSearchDone = 0;
-  ShowSearchStatus();
-  ListScope();
-  BroadcastTextSearch();
-  g_dwLastSearchTime = MillisecondClock();
-  g_bSearchDone = 1;
+  std::string digits;  // the first two characters of each part
+  for (const QString& part : m_strMac) digits += part.left(2).toLatin1().toStdString();
+  BeginSearch(EveryInterface(), digits);
 }

@@ -6,16 +6,13 @@
 #include <QTimerEvent>
 
 #include "app/dialog_units.h"
-#include "app/status_words.h"
 #include "app/texts.h"
-#include "common/clock.h"
 #include "common/code_page.h"
 #include "controls/icon_resources.h"
 
 CProgressDlg::CProgressDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
-      m_clock(MillisecondClock) {
+                          Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("136_status"));
   const DialogUnits du(font());
   setFixedSize(du.ToPixels(0, 0, 238, 74).size());
@@ -61,7 +58,6 @@ void CProgressDlg::OnInitDialog() {
   m_btnOK->setFont(font());
   m_btnOK->SetIcon(IDI_READ, 32, 32);
   m_btnOK->SetFlat(false, true);
-  m_nTicks = 0;
   switch (m_nMode) {
     case MODE_SEARCHING:
       ShowTexts(TextFor(TEXT_SEARCHING_LINE, m_nCodePage),
@@ -102,10 +98,9 @@ void CProgressDlg::timerEvent(QTimerEvent* event) {
 }
 
 void CProgressDlg::OnTimer() {
-  const uint32_t now = m_clock();
+  const StatusState state = m_watch ? m_watch() : StatusState::kWorking;
   if (m_nMode == MODE_SEARCHING) {
-    const bool settled = g_bSearchDone != 0 && now - g_dwLastSearchTime > SEARCH_SETTLE_MS;
-    if (!settled) {
+    if (state == StatusState::kWorking) {
       BeginBusyCursor();
       if (isVisible()) repaint();
       return;
@@ -114,8 +109,7 @@ void CProgressDlg::OnTimer() {
               TextFor(TEXT_SEARCH_SETTLED_CAPTION, m_nCodePage));
     StopTimer();
     EndBusyCursor();
-    g_nTotalRows = g_nAsyncRows + g_nSyncRows;
-    if (g_nTotalRows != 0) {
+    if (state == StatusState::kSucceeded) {
       done(QDialog::Accepted);
       return;
     }
@@ -125,22 +119,20 @@ void CProgressDlg::OnTimer() {
     m_btnOK->show();
     if (m_bModeless && !isVisible()) deleteLater();  // closed early: nobody will see it
   } else if (m_nMode == MODE_SAVING) {
-    if (g_bSaveDone == SAVE_CONFIRMED) {
+    if (state == StatusState::kWorking) {
+      BeginBusyCursor();
+      return;
+    }
+    StopTimer();
+    EndBusyCursor();
+    if (state == StatusState::kSucceeded) {
       ShowTexts(TextFor(TEXT_SAVE_CONFIRMED_LINE, m_nCodePage),
                 TextFor(TEXT_SAVE_CONFIRMED_CAPTION, m_nCodePage));
-      StopTimer();
-      EndBusyCursor();
       m_btnOK->show();
       return;
     }
-    BeginBusyCursor();
-    // A printer that answered and did not store the settings ends the wait at once.
-    if (++m_nTicks > SAVE_TIMEOUT_TICKS || g_bSaveDone == SAVE_FAILED) {
-      ShowTexts(TextFor(TEXT_SAVE_TIMED_OUT_LINE, m_nCodePage),
-                TextFor(TEXT_SAVE_TIMED_OUT_CAPTION, m_nCodePage));
-      StopTimer();
-      EndBusyCursor();
-    }
+    ShowTexts(TextFor(TEXT_SAVE_TIMED_OUT_LINE, m_nCodePage),
+              TextFor(TEXT_SAVE_TIMED_OUT_CAPTION, m_nCodePage));
   }
 }
 

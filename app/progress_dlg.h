@@ -1,12 +1,13 @@
 // CProgressDlg: the small status window of searches, saves and firmware downloads. It does
-// no work itself: a one-second timer polls the status words and decides when the work has
-// finished and how. User-interface thread only.
+// no work and decides nothing itself: once a second it asks the search or the save it
+// watches (the engine's session, through the main window) how far it is, and shows that.
+// User-interface thread only.
 #pragma once
 
 #include <QDialog>
 #include <QLabel>
 #include <QString>
-#include <cstdint>
+#include <functional>
 
 #include "controls/hover_button.h"
 
@@ -15,8 +16,13 @@ constexpr int MODE_SAVING = 1;
 constexpr int MODE_FIRMWARE_DONE = 3;
 
 constexpr int STATUS_TIMER_PERIOD_MS = 1000;
-constexpr uint32_t SEARCH_SETTLE_MS = 1500;
-constexpr int SAVE_TIMEOUT_TICKS = 6;
+
+// How the search or save that a status dialog watches stands.
+enum class StatusState {
+  kWorking,    // it goes on
+  kSucceeded,  // a search that settled with printers; a save the printer shows
+  kFailed,     // a search that settled with none; a save that did not store the settings
+};
 
 class CProgressDlg : public QDialog {
   Q_OBJECT
@@ -28,15 +34,14 @@ class CProgressDlg : public QDialog {
   // Sets what the dialog shows and watches (MODE_*). Must be called before the window is
   // first shown: false, changing nothing, once it has been shown or for an unknown mode.
   [[nodiscard]] bool SetMode(int mode);
+  // What the dialog asks at every tick (MODE_SEARCHING, MODE_SAVING); before the first.
+  void Watch(std::function<StatusState()> state) { m_watch = std::move(state); }
   // Shows the dialog modeless (searches): it ends itself and is released afterwards.
   void ShowModeless();
 
-  // One timer tick, with the millisecond clock read through the clock seam.
+  // One timer tick: asks how the work it watches stands.
   void OnTimer();
-  // The millisecond clock the timer handler reads (tests move it by hand).
-  void SetClock(uint32_t (*clock)()) { m_clock = clock; }
 
-  int Ticks() const { return m_nTicks; }
   bool TimerRunning() const { return m_nTimerId != 0; }
   bool BusyCursorShown() const { return m_bBusy; }
   QString StatusText() const { return m_staticText->text(); }
@@ -58,11 +63,10 @@ class CProgressDlg : public QDialog {
   QString m_strMessage;
   QLabel* m_staticText;
   int m_nMode = MODE_SEARCHING;
-  int m_nTicks = 0;
+  std::function<StatusState()> m_watch;
   CHoverButton* m_btnOK;
   int m_nTimerId = 0;
   bool m_bInitialised = false;
   bool m_bModeless = false;
   bool m_bBusy = false;
-  uint32_t (*m_clock)();
 };

@@ -1,10 +1,12 @@
 // The Save button: the settings shown in the printer information group go to the selected
-// printer through the engine, which writes and verifies them. A text printer's write is sent
-// on the window's socket and its answers arrive while the status dialog waits; a
-// configuration printer's write blocks until its answer. "Save Completed !!!" shows only
-// when the printer, read back, holds what was saved; otherwise the window says what the
-// printer did. A write that the printer refuses for its password is repeated once with a
-// password the user types.
+// printer through the engine, which checks, writes and verifies them. A text printer's write
+// is the engine's session: sent on the window's socket, fed the answers that arrive while the
+// status dialog waits and the time, it alone decides how the save ended. A configuration
+// printer's write blocks until its answer. "Save Completed !!!" shows only when the printer,
+// read back, holds what was saved; otherwise the window says what the printer did. A write
+// that the printer refuses for its password is repeated once with a password the user types;
+// one that would give the printer an address another host holds is made only when the user
+// says so.
 #include <QSignalBlocker>
 #include <optional>
 
@@ -12,15 +14,13 @@
 #include "app/message_box.h"
 #include "app/password_prompt.h"
 #include "app/progress_dlg.h"
-#include "app/status_words.h"
 #include "app/texts.h"
 #include "common/byte_reader.h"
 #include "common/clock.h"
+#include "common/code_page.h"
 #include "common/ipv4_text.h"
 #include "common/mac_text.h"
-#include "engine/address_probe.h"
-#include "protocol/settings_edit.h"
-#include "protocol/settings_write.h"
+#include "engine/outcome_text.h"
 
 void CConfigDlg::SaveSettings() {
   if (!UpdateData(true)) return;
@@ -29,32 +29,25 @@ void CConfigDlg::SaveSettings() {
     ShowMessageBox(this, QString::fromLatin1(TEXT_CANNOT_FIND_MAC.english), QMessageBox::Warning);
     return;
   }
-  const FoundPrinter& printer = m_printers.Row(static_cast<size_t>(row));
-  PrinterValues wanted = TypedValues();
-  if (!printer.IsText()) wanted.dhcp.reset();  // a configuration printer has no DHCP switch
-  // The address rules hold for both families, before anything goes.
-  if (const std::optional<Outcome> refused = RefuseValues(wanted)) {
-    ShowWriteOutcome(*refused, printer.family);
-    return;
-  }
-  if (!ConfirmNewAddress(printer, wanted.ip)) return;
+  const FoundPrinter& printer = Printers().Row(static_cast<size_t>(row));
+  SettingsRequest request{TypedValues(), std::nullopt, false};
+  if (!printer.IsText()) request.values.dhcp.reset();  // a configuration printer has no switch
   if (printer.IsText()) {
-    SaveTextRow(static_cast<size_t>(row), wanted);
+    SaveTextRow(static_cast<size_t>(row), request);
   } else {
-    SaveConfigRow(static_cast<size_t>(row), wanted);
+    SaveConfigRow(static_cast<size_t>(row), request);
   }
 }
 
-bool CConfigDlg::ConfirmNewAddress(const FoundPrinter& printer, uint32_t address) {
-  const FoundPrinter target = printer;  // the worker works on a copy
-  AddressHolder holder;
-  RunBlocking([&] { holder = FindAddressHolder(m_scope, target, address); });
-  if (!holder.held) return true;
-  return AskYesNo(this,
-                  TextFor(TEXT_ADDRESS_IN_USE, m_nCodePage)
-                      .arg(QString::fromStdString(FormatIpv4(address)),
-                           QString::fromStdString(FormatMac(holder.mac.data()))),
-                  TextFor(TEXT_ADDRESS_IN_USE_CAPTION, m_nCodePage));
+bool CConfigDlg::AllowHeldAddress(const Outcome& refused, SettingsRequest* request) {
+  if (refused.reason != OutcomeReason::kAddressHeld) return false;
+  const bool yes = AskYesNo(this,
+                            TextFor(TEXT_ADDRESS_IN_USE, m_nCodePage)
+                                .arg(QString::fromStdString(FormatIpv4(request->values.ip)),
+                                     QString::fromStdString(FormatMac(refused.holder.data()))),
+                            TextFor(TEXT_ADDRESS_IN_USE_CAPTION, m_nCodePage));
+  request->allowHeldAddress = yes;
+  return yes;
 }
 
 PrinterValues CConfigDlg::TypedValues() const {
@@ -68,40 +61,76 @@ PrinterValues CConfigDlg::TypedValues() const {
           static_cast<uint16_t>(m_nPort), m_bDhcp == 1};
 }
 
-void CConfigDlg::SaveTextRow(size_t row, const PrinterValues& wanted) {
+void CConfigDlg::SaveTextRow(size_t row, SettingsRequest request) {
   if (!m_pSocket) {
     ShowMessageBox(this, QString::fromLatin1(TEXT_SAVE_NO_SOCKET.english), QMessageBox::Warning);
     return;
   }
-  const FoundPrinter& printer = m_printers.Row(row);
-  m_pendingSave.emplace(printer, wanted);
+  const FoundPrinter printer = Printers().Row(row);  // the worker works on a copy
+  const SendScope scope = m_search.Scope();
+  std::optional<Outcome> refused;
+  RunBlocking([&] { refused = CheckWrite(scope, printer, request); });
+  if (refused && AllowHeldAddress(*refused, &request)) refused.reset();
+  if (refused) {
+    // An address another host holds and the user keeps off the printer says nothing more.
+    if (refused->reason != OutcomeReason::kAddressHeld) ShowOutcome(*refused);
+    return;
+  }
+  m_textSave.emplace(printer, request.values);
   // The write leaves by the interface its printer answered on, and only its answers there
-  // count.
-  if (const int error = m_pSocket->SendRequest(m_pendingSave->Request(MillisecondClock()),
-                                               m_scope.RoutesTo(printer.interfaceIndex))) {
+  // count. A request that cannot go out is reported; the save then ends unacknowledged.
+  if (const int error = m_pSocket->SendRequest(m_textSave->Request(MillisecondClock()),
+                                               scope.RoutesTo(printer.interfaceIndex))) {
     ReportSocketFailure(TEXT_SOCKET_SEND_FAILED.english, error);
   }
-  g_bSaveDone = SAVE_WAITING;
-  RunModalStatus(MODE_SAVING);
+  m_textSave->Sent(MillisecondClock());
+  WaitForTextSave();
+  RunModalStatus(MODE_SAVING, [this] {
+    if (!m_textSave || !m_textSave->Done()) return StatusState::kWorking;
+    return m_textSave->Result().Done() ? StatusState::kSucceeded : StatusState::kFailed;
+  });
   // A save whose printer answered without storing the settings says what it did; one that
   // got no acknowledgement in time has said so in the status dialog.
-  if (m_pendingSave && m_pendingSave->Done() && !m_pendingSave->Result().Stored())
-    ShowWriteOutcome(m_pendingSave->Result(), PrinterFamily::kText);
+  if (m_textSave && m_textSave->Done()) {
+    const Outcome outcome = m_textSave->Result();
+    if (!outcome.Done() && outcome.reason != OutcomeReason::kNotAcknowledged) ShowOutcome(outcome);
+  }
   UpdateData(false);
 }
 
+void CConfigDlg::WaitForTextSave() {
+  if (!m_textSave || m_textSave->Done()) return;
+  m_saveTimer->start(static_cast<int>(m_textSave->Remaining(MillisecondClock())));
+}
+
+void CConfigDlg::OnTextSaveTime() {
+  if (!m_textSave || m_textSave->Done()) return;
+  if (m_textSave->OnTime(MillisecondClock())) {
+    FinishTextSave();
+  } else {
+    WaitForTextSave();
+  }
+}
+
 bool CConfigDlg::TakeSaveReply(const TextReply& reply) {
-  switch (m_pendingSave->OnReply(reply)) {
+  if (!m_textSave) return false;
+  switch (m_textSave->OnReply(reply)) {
     case TextSettingsWrite::Step::kIgnored:
       return false;
-    case TextSettingsWrite::Step::kAcknowledged:
-      // Reply handling shows no message: a read-back that cannot go out leaves the save
-      // unverified, and the status dialog says so when its time is up.
-      if (m_pSocket) {
-        (void)m_pSocket->SendRequest(m_pendingSave->ReadBackRequest(MillisecondClock()),
-                                     m_scope.RoutesTo(m_pendingSave->Interface()));
+    case TextSettingsWrite::Step::kAcknowledged: {
+      // Reply handling shows no message: a read-back that cannot go out ends the save as
+      // not verified, and the status dialog says so.
+      const bool sent = m_pSocket && m_pSocket->SendRequest(
+                                         m_textSave->ReadBackRequest(MillisecondClock()),
+                                         m_search.Scope().RoutesTo(m_textSave->Interface())) == 0;
+      m_textSave->ReadBackSent(sent, MillisecondClock());
+      if (m_textSave->Done()) {
+        FinishTextSave();
+      } else {
+        WaitForTextSave();
       }
       return true;
+    }
     case TextSettingsWrite::Step::kDone:
       FinishTextSave();
       return true;
@@ -110,94 +139,72 @@ bool CConfigDlg::TakeSaveReply(const TextReply& reply) {
 }
 
 void CConfigDlg::FinishTextSave() {
-  const Outcome outcome = m_pendingSave->Result();
-  g_bSaveDone = outcome.Stored() ? SAVE_CONFIRMED : SAVE_FAILED;
-  const long row = m_printers.Find(*outcome.readBack);
+  m_saveTimer->stop();
+  const Outcome outcome = m_textSave->Result();
+  if (!outcome.readBack) return;
+  const long row = Printers().Find(*outcome.readBack);
   if (row >= 0) ShowTextReadBack(static_cast<size_t>(row), *outcome.readBack);
 }
 
 void CConfigDlg::ShowTextReadBack(size_t row, const FoundPrinter& readBack) {
   // The printer that answered last moves to the end of the list, and row 0 is shown.
-  const size_t moved = m_printers.Update(row, readBack);
+  const size_t moved = Printers().Update(row, readBack);
   {
     const QSignalBlocker blocker(m_listResults);
     delete m_listResults->takeItem(static_cast<int>(row));
   }
-  --g_nAsyncRows;
   AddTextRow(moved);
 }
 
-void CConfigDlg::SaveConfigRow(size_t row, const PrinterValues& wanted) {
-  SettingsRequest request{wanted, std::nullopt};
-  Outcome outcome = WriteConfigRow(m_printers.Row(row), request);
+void CConfigDlg::SaveConfigRow(size_t row, SettingsRequest request) {
+  Outcome outcome = WriteConfigRow(Printers().Row(row), request);
+  if (AllowHeldAddress(outcome, &request)) outcome = WriteConfigRow(Printers().Row(row), request);
+  // An address another host holds and the user keeps off the printer says nothing more.
+  if (outcome.reason == OutcomeReason::kAddressHeld) return;
   // The row holds the printer as it answered; a refused printer answered with its record,
   // password included, from which the retry with the typed password starts.
-  if (outcome.readBack) (void)m_printers.Update(row, *outcome.readBack);
-  if (outcome.kind == OutcomeKind::kRefused && outcome.code == SET_ERR_PASSWORD) {
-    ShowWriteOutcome(outcome, PrinterFamily::kConfig);
+  if (outcome.readBack) (void)Printers().Update(row, *outcome.readBack);
+  if (outcome.reason == OutcomeReason::kWrongPassword) {
+    ShowOutcome(outcome);
     const std::optional<QByteArray> typed = AskPassword(this, m_nCodePage, PASSWORD_SIZE);
     if (!typed) {
       ShowAnsweredAddresses(outcome);
       return;
     }
     request.password = typed->toStdString();
-    outcome = WriteConfigRow(m_printers.Row(row), request);
-    if (outcome.readBack) (void)m_printers.Update(row, *outcome.readBack);
+    outcome = WriteConfigRow(Printers().Row(row), request);
+    if (outcome.readBack) (void)Printers().Update(row, *outcome.readBack);
   }
-  if (!outcome.Stored()) {
-    ShowWriteOutcome(outcome, PrinterFamily::kConfig);
+  if (!outcome.Done()) {
+    ShowOutcome(outcome);
     ShowAnsweredAddresses(outcome);
     return;
   }
-  g_bSaveDone = SAVE_CONFIRMED;
-  RunModalStatus(MODE_SAVING);
+  RunModalStatus(MODE_SAVING, [] { return StatusState::kSucceeded; });
   UpdateData(false);
 }
 
 Outcome CConfigDlg::WriteConfigRow(const FoundPrinter& printer, const SettingsRequest& request) {
   // The worker works on copies; the window's table changes once it has returned.
   const FoundPrinter target = printer;
-  return RunOperation([&] { return WriteConfigSettings(m_scope, target, request); });
+  const SendScope scope = m_search.Scope();
+  return RunOperation([&] { return WriteConfigSettings(scope, target, request); });
 }
 
-void CConfigDlg::ShowWriteOutcome(const Outcome& outcome, PrinterFamily family) {
-  QStringList messages;
-  const bool text = family == PrinterFamily::kText;
-  switch (outcome.kind) {
-    case OutcomeKind::kStored:
-      return;
-    case OutcomeKind::kKept:
-      messages << (outcome.detail.empty() ? TextFor(TEXT_SAVE_NOT_VERIFIED, m_nCodePage)
-                                          : TextFor(TEXT_SAVE_KEPT, m_nCodePage)
-                                                .arg(QString::fromStdString(outcome.detail)));
-      break;
-    case OutcomeKind::kRefused:
-      if (outcome.code == SET_ERR_PASSWORD) {
-        messages << QString::fromLatin1(TEXT_PASSWORD_MISMATCH.english);
-      } else {
-        messages << TextFor(TEXT_SAVE_REFUSED_STATUS, m_nCodePage)
-                        .arg(QString::fromStdString(outcome.detail));
-      }
-      break;
-    case OutcomeKind::kRejected:
-      if (outcome.code == SET_ERR_BAD_ADDRESS) {
-        messages << QString::fromLatin1(TEXT_WRONG_LOCAL_IP.english);
-      } else if (outcome.code == 0) {
-        messages << TextFor(TEXT_WRONG_GATEWAY, m_nCodePage);
-      } else {
-        for (const std::string& message : WriteFailureMessages(outcome.code, 0))
-          messages << QString::fromStdString(message);
-      }
-      break;
-    case OutcomeKind::kNoAnswer:
-    case OutcomeKind::kFailed:
-      // A text printer's silence the status dialog has said, its socket's failure the socket.
-      if (text) return;
-      for (const std::string& message : WriteFailureMessages(outcome.code, outcome.systemError))
-        messages << QString::fromStdString(message);
-      break;
+void CConfigDlg::ShowOutcome(const Outcome& outcome) {
+  const bool korean = m_nCodePage == CODE_PAGE_KOREAN;
+  // A connection that was never made is reported as the connect's own error.
+  const bool connect = outcome.reason == OutcomeReason::kNotConnected ||
+                       outcome.reason == OutcomeReason::kTimedOut ||
+                       outcome.reason == OutcomeReason::kConnectionRefused;
+  for (const std::string& message : OutcomeMessages(outcome, korean)) {
+    if (connect) {
+      ShowMessageBox(this, QString::fromStdString(message), QMessageBox::NoIcon,
+                     TextFor(CONNECT_ERROR_CAPTION, m_nCodePage));
+    } else {
+      ShowMessageBox(this, QString::fromStdString(message), QMessageBox::Warning);
+    }
   }
-  for (const QString& message : messages) ShowMessageBox(this, message, QMessageBox::Warning);
 }
 
 void CConfigDlg::ShowAnsweredAddresses(const Outcome& outcome) {
@@ -209,7 +216,8 @@ void CConfigDlg::ShowAnsweredAddresses(const Outcome& outcome) {
   UpdateData(false);
 }
 
-void CConfigDlg::RunModalStatus(int mode) {
+void CConfigDlg::RunModalStatus(int mode, std::function<StatusState()> state) {
   CProgressDlg status(this);
+  status.Watch(std::move(state));
   if (status.SetMode(mode)) status.exec();
 }

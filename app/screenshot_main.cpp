@@ -25,14 +25,11 @@
 #include "app/file_dialog.h"
 #include "app/message_box.h"
 #include "app/progress_dlg.h"
-#include "app/status_words.h"
 #include "common/socket_port.h"
 
 namespace {
 
 constexpr int SEARCH_SETTLE_LIMIT_MS = 15000;
-
-uint32_t SettledClock() { return g_dwLastSearchTime + 2000; }
 
 bool Save(QWidget* window, const QString& path) {
   QApplication::processEvents();
@@ -116,7 +113,8 @@ bool SaveAndTakeStatus(CConfigDlg* dialog, const QString& path) {
   QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* status = qobject_cast<CProgressDlg*>(QApplication::activeModalWidget());
     if (status == nullptr || status->TimerRunning()) return;
-    taken = g_bSaveDone == SAVE_CONFIRMED && Save(status, path);
+    // A confirmed save shows its OK button; one that failed shows none.
+    taken = status->OkButton()->isVisible() && Save(status, path);
     status->close();
   });
   poll.start(50);
@@ -152,10 +150,9 @@ int main(int argc, char** argv) {
 
   {
     CProgressDlg status(&dialog);
-    status.SetClock(SettledClock);
+    status.Watch([] { return StatusState::kFailed; });  // a search that settled with no rows
     status.show();
-    g_bSearchDone = 1;
-    status.OnTimer();  // a search that settled with no rows
+    status.OnTimer();
     ok = Save(&status, folder.filePath(QStringLiteral("status-nothing-found-%1.png").arg(tag))) &&
          ok;
   }

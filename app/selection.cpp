@@ -17,7 +17,7 @@ void CConfigDlg::SelectionChanged() {
     UpdateData(false);
     return;
   }
-  const FoundPrinter& printer = m_printers.Row(static_cast<size_t>(row));
+  const FoundPrinter& printer = Printers().Row(static_cast<size_t>(row));
   if (printer.IsText()) {
     ShowFirmwareGroup(true);
     m_btnRead->setEnabled(m_bSearchByMac != 0);

@@ -5,8 +5,6 @@
 #include "engine/test_print.h"
 
 #include "app/config_dlg.h"
-#include "app/message_box.h"
-#include "app/texts.h"
 #include "common/code_page.h"
 
 void CConfigDlg::TestPrint() {
@@ -23,13 +21,13 @@ void CConfigDlg::TestPrint() {
   const Outcome printed =
       RunOperation([&] { return PrintTestPage(address, port, values, korean); });
   UpdateData(false);
-  if (!printed.Stored()) ShowPrintFailure(printed, address);
+  if (!printed.Done()) ShowOutcome(printed);
 }
 
 bool CConfigDlg::TestPageValuesOfSelection(TestPageValues* values) {
   const long row = SelectedRow();
   if (row < 0) return false;
-  const FoundPrinter& printer = m_printers.Row(static_cast<size_t>(row));
+  const FoundPrinter& printer = Printers().Row(static_cast<size_t>(row));
   if (!printer.IsText()) ShowRecordFields(printer);
   values->macText = printer.MacText();
   m_ipAddress->GetAddress(&values->ipAddress);
@@ -37,9 +35,4 @@ bool CConfigDlg::TestPageValuesOfSelection(TestPageValues* values) {
   m_ipGateway->GetAddress(&values->gateway);
   values->port = m_nPort;
   return true;
-}
-
-void CConfigDlg::ShowPrintFailure(const Outcome& outcome, const std::string& address) {
-  if (ShowConnectionFailure(outcome, address)) return;
-  ShowMessageBox(this, TextFor(TEXT_PAGE_NOT_PRINTED, m_nCodePage), QMessageBox::Warning);
 }

@@ -23,11 +23,6 @@ void CBroadcastSocket::Close() {
   m_channel.Close();
 }
 
-int CBroadcastSocket::SendSearch(const std::vector<DatagramRoute>& routes,
-                                 const std::string* macDigits) {
-  return Sent(m_channel.SendSearch(routes, macDigits));
-}
-
 int CBroadcastSocket::SendRequest(const std::string& request,
                                   const std::vector<DatagramRoute>& routes) {
   return Sent(m_channel.SendRequest(request, routes));

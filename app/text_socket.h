@@ -47,13 +47,10 @@ class CBroadcastSocket : public QObject {
   // Closes the socket; the object stays, and every later send fails.
   void Close();
 
-  // The window's requests, each sent once along every route: a search (of every text
-  // printer, or of the one with `macDigits`) and a request that the engine built (a
-  // settings write and its read-back). A request that no route takes and that did not
-  // merely find a full queue closes the socket: the result is then the first socket error
-  // (for the caller to report), else 0.
-  [[nodiscard]] int SendSearch(const std::vector<DatagramRoute>& routes,
-                               const std::string* macDigits);
+  // A request that the engine built (a search, a settings write and its read-back), sent
+  // once along every route. A request that no route takes and that did not merely find a
+  // full queue closes the socket: the result is then the first socket error (for the caller
+  // to report), else 0.
   [[nodiscard]] int SendRequest(const std::string& request,
                                 const std::vector<DatagramRoute>& routes);
 

@@ -5,9 +5,8 @@
 #include <QString>
 
 #include "common/core_text.h"
+#include "engine/texts.h"
 #include "netvora_version.h"
-#include "protocol/texts.h"
-#include "tcp/texts.h"
 
 // The text in the window's language: Korean when `codePage` is 949 and there is a Korean
 // text, else English.
@@ -170,32 +169,10 @@ constexpr CoreText TEXT_FIRMWARE_FILTER_ALL = EnglishOnly("All Files (*.*)");
 constexpr CoreText TEXT_FIRMWARE_FILE_REFUSED_CAPTION = EnglishOnly("Warning");
 constexpr CoreText TEXT_FIRMWARE_TRACE = EnglishOnly(" Len: %1, %2");
 
-// What a printer did with a Save or a test page when it was not what the user asked for,
-// in the window's language: "%1" is what the printer holds ("port 9101"), or the status it
-// answered with.
-constexpr CoreText TEXT_SAVE_KEPT{"The printer answered but kept %1.",
-                                  "프린터가 응답했지만 설정 값을 바꾸지 않았습니다: %1"};
-constexpr CoreText TEXT_SAVE_NOT_VERIFIED{
-    "The printer acknowledged the settings but did not answer when read back: nothing is "
-    "verified.",
-    "프린터가 설정을 받았다고 응답했지만 다시 읽을 때 응답하지 않았습니다. 저장 여부를 확인할 수 "
-    "없습니다."};
-constexpr CoreText TEXT_WRONG_GATEWAY{
-    "Wrong gateway address: the gateway must be 0.0.0.0 (none) or another address in the "
-    "printer's subnet.",
-    "게이트웨이 주소가 잘못되었습니다: 게이트웨이는 0.0.0.0(없음)이거나 프린터와 같은 서브넷의 "
-    "다른 주소여야 합니다."};
 // "%1" is the address, "%2" the hardware address of the host that holds it.
 constexpr CoreText TEXT_ADDRESS_IN_USE{
     "%1 is in use by %2. Give the printer this address all the same?",
     "%1 주소는 %2 장치가 사용하고 있습니다. 그래도 프린터에 이 주소를 지정하시겠습니까?"};
 constexpr CoreText TEXT_ADDRESS_IN_USE_CAPTION{"Address in use", "사용 중인 주소"};
-constexpr CoreText TEXT_SAVE_REFUSED_STATUS{"The printer refused the settings (%1).",
-                                            "프린터가 설정을 거부했습니다 (%1)."};
-constexpr CoreText TEXT_UNUSABLE_PRINTER_ADDRESS{
-    "%1 cannot be a printer's address: nothing was sent.",
-    "%1 주소는 프린터 주소가 될 수 없습니다. 아무것도 보내지 않았습니다."};
-constexpr CoreText TEXT_PAGE_NOT_PRINTED{
-    "The test page did not reach the printer: it reset the connection or stopped taking the "
-    "page.",
-    "테스트 페이지가 프린터에 전달되지 않았습니다: 프린터가 연결을 끊었거나 받지 않았습니다."};
+// The printer's address, which the window's download and test print read from a field.
+constexpr CoreText TEXT_TYPE_IP_ADDRESS = EnglishOnly("Please Type the IP Address");

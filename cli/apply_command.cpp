@@ -22,7 +22,7 @@
 #include "common/mac_text.h"
 #include "common/option_parser.h"
 #include "common/process_text.h"
-#include "engine/address_probe.h"
+#include "engine/outcome_text.h"
 #include "engine/settings_write.h"
 
 namespace {
@@ -37,8 +37,8 @@ constexpr const char* APPLY_HELP =
     "value. The other columns of 'search --csv' (family, model, firmware, interface) are\n"
     "ignored, so its output is a plan that changes nothing. Every row is checked,\n"
     "the printers are searched and a plan whose addresses conflict is refused before\n"
-    "anything is sent; then each printer that changes is written, the printers are\n"
-    "searched again and every planned value is verified.\n"
+    "anything is sent; then each printer that changes is written and read back: a row\n"
+    "counts only when its printer shows every planned value.\n"
     "  --dry-run          show each field that would change (old -> new); write nothing\n"
     "  --json             one JSON record per row instead of a line\n"
     "  --interface NAME   broadcast out of this interface (name or address) only\n"
@@ -145,31 +145,6 @@ std::vector<PlannedPrinter> PlannedPrinters(const std::vector<Target>& targets) 
   return planned;
 }
 
-// Whether the printer, as a later search found it, holds every value the row gives: false
-// with the record's outcome and detail when it does not.
-bool Verified(const Target& target, const FoundPrinters& found, Record* record) {
-  const long at = found.Find(target.row->change.mac);
-  if (at < 0 || found.Row(static_cast<size_t>(at)).family != target.printer->family) {
-    record->outcome = OutcomeWord(OutcomeKind::kNoAnswer);
-    record->detail = "not found again";
-    return false;
-  }
-  const FoundPrinter& now = found.Row(static_cast<size_t>(at));
-  record->printer = now;
-  if (DescribeDifferences(target.after, now.Values()).empty()) return true;
-  record->outcome = OutcomeWord(OutcomeKind::kKept);
-  record->detail = "the printer now has";
-  for (const ValueChange& difference : ChangedValues(target.after, now.Values()))
-    record->detail += " " + difference.field + " " + difference.after;
-  return false;
-}
-
-std::string Joined(const std::vector<std::string>& messages) {
-  std::string text;
-  for (const std::string& message : messages) text += (text.empty() ? "" : " ") + message;
-  return text;
-}
-
 void Print(const Record& record, bool json, std::ostream& out) {
   out << (json ? RecordJson(record) : RowLine(record)) << "\n";
 }
@@ -255,24 +230,28 @@ int RunApplyFrom(const std::vector<std::string>& args, std::istream& input, std:
   for (const PlanRow& row : rows) targets.push_back(Match(row, found));
   std::vector<PlanFinding> findings =
       CheckPlan(PlannedPrinters(targets), KeptPrinters(found, rows));
-  std::vector<AddressWrite> moves;  // the rows that give their printer a new address
-  std::vector<int> moveLines;
   for (const Target& target : targets) {
     if (!target.Changes()) continue;
     const std::string several = SeveralInterfacesRefusal(*target.printer, scope);
     if (!several.empty()) findings.push_back({target.row->line, several});
-    if (target.after.ip != target.before.ip) {
-      moves.push_back({target.printer, target.after.ip});
-      moveLines.push_back(target.row->line);
-    }
   }
-  if (findings.empty() && !options.Has("--force")) {
-    const std::vector<AddressHolder> holders = FindAddressHolders(scope, moves);
-    for (size_t i = 0; i < holders.size(); ++i) {
-      if (!holders[i].held) continue;
-      findings.push_back({moveLines[i], holders[i].Describe(moves[i].newAddress) +
-                                            " (--force writes it all the same)"});
-    }
+  // Each row's write is checked as the engine checks it; its new address is asked for on
+  // its printer's network only when the plan as a whole holds and no --force.
+  const bool askAddresses = findings.empty() && !options.Has("--force");
+  std::vector<PlannedWrite> writes;  // the rows that change their printer
+  std::vector<int> writeLines;
+  for (const Target& target : targets) {
+    if (!target.Changes()) continue;
+    writes.push_back({target.printer, {target.after, target.row->change.password, !askAddresses}});
+    writeLines.push_back(target.row->line);
+  }
+  const std::vector<std::optional<Outcome>> checks = CheckWrites(scope, writes);
+  for (size_t i = 0; i < checks.size(); ++i) {
+    if (!checks[i]) continue;
+    std::string refusal = OutcomeLine(*checks[i]);
+    if (checks[i]->reason == OutcomeReason::kAddressHeld)
+      refusal += " (--force writes it all the same)";
+    findings.push_back({writeLines[i], refusal});
   }
   std::stable_sort(findings.begin(), findings.end(),
                    [](const PlanFinding& a, const PlanFinding& b) { return a.line < b.line; });
@@ -296,9 +275,8 @@ int RunApplyFrom(const std::vector<std::string>& args, std::istream& input, std:
       record.printer = *target.printer;
       record.interfaceName = scope.InterfaceName(target.printer->interfaceIndex);
       record.changes = ChangedValues(target.before, target.after);
-      record.outcome = !target.Changes() ? RECORD_UNCHANGED
-                       : dryRun          ? RECORD_WOULD_CHANGE
-                                         : OutcomeWord(OutcomeKind::kStored);
+      // A row that changes its printer takes the write's outcome, unless it is a dry run.
+      record.outcome = target.Changes() ? RECORD_WOULD_CHANGE : RECORD_UNCHANGED;
     }
     records.push_back(record);
   }
@@ -307,62 +285,29 @@ int RunApplyFrom(const std::vector<std::string>& args, std::istream& input, std:
     return RowsStatus(records);
   }
 
-  // Writes, then one search for every verification, then the change log's lines.
-  bool sent = false;
+  // The writes, each verified by the engine, then the change log's lines.
   bool portBusy = false;
   bool localFailure = false;
-  std::vector<std::optional<Outcome>> outcomes(targets.size());
-  for (size_t i = 0; i < targets.size(); ++i) {
-    const Target& target = targets[i];
-    if (!target.Changes()) continue;
-    Outcome outcome;
-    do {
-      outcome = WriteSettings(scope, *target.printer, {target.after, target.row->change.password});
-    } while (outcome.kind == OutcomeKind::kFailed && wait.Again(outcome.systemError));
-    outcomes[i] = outcome;
-    Record& record = records[i];
-    // What a printer kept, the search after the writes tells.
-    if (outcome.kind != OutcomeKind::kKept)
-      record.detail = Joined(WriteMessages(outcome, target.printer->family, "apply"));
-    if (outcome.readBack) record.printer = *outcome.readBack;
-    switch (outcome.kind) {
-      case OutcomeKind::kStored:
-      case OutcomeKind::kKept:
-      case OutcomeKind::kNoAnswer:
-        sent = true;  // an answer may be lost or wrong while the printer stored the settings
-        break;
-      case OutcomeKind::kRefused:
-        sent = true;
-        record.outcome = OutcomeWord(outcome.kind);
-        break;
-      case OutcomeKind::kFailed:
-        localFailure = true;
-        portBusy = portBusy || PortBusy(outcome.systemError);
-        record.outcome = OutcomeWord(outcome.kind);
-        break;
-      case OutcomeKind::kRejected:
-        record.outcome = OutcomeWord(outcome.kind);
-        break;
-    }
-  }
-  FoundPrinters after;
-  if (sent) {
-    const int searchedAgain = SearchAllPrinters(scope, nullptr, wait, &after, err);
-    if (searchedAgain != EXIT_OK) {
-      localFailure = true;
-      portBusy = portBusy || searchedAgain == EXIT_BUSY;
-    }
-  }
   bool allLogged = true;
   for (size_t i = 0; i < targets.size(); ++i) {
+    const Target& target = targets[i];
     Record& record = records[i];
-    const bool verifiable =
-        record.outcome == OutcomeWord(OutcomeKind::kStored) || record.outcome == RECORD_UNCHANGED;
-    if (verifiable && Verified(targets[i], sent ? after : found, &record)) {
-      if (record.outcome == OutcomeWord(OutcomeKind::kStored))
-        record.detail.clear();  // a lost or wrong answer that the search made good
+    if (target.Changes()) {
+      // The plan's checks have just asked for its new addresses (CheckWrites).
+      const SettingsRequest request{target.after, target.row->change.password, true};
+      Outcome outcome;
+      do {
+        outcome = WriteSettings(scope, *target.printer, request);
+      } while (outcome.reason == OutcomeReason::kSocket && wait.Again(outcome.systemError));
+      record = WriteRecord("apply", *target.printer, record.interfaceName, record.changes, outcome);
+      record.line = target.row->line;
+      record.mac = FormatMac(target.row->change.mac);
+      if (outcome.kind == OutcomeKind::kFailed) {
+        localFailure = true;
+        portBusy = portBusy || OutcomeStatus(outcome) == EXIT_BUSY;
+      }
+      if (outcome.WentOut()) allLogged = log.Append(record) && allLogged;
     }
-    if (outcomes[i] && WentOut(*outcomes[i])) allLogged = log.Append(record) && allLogged;
     Print(record, json, out);
   }
   if (!allLogged) {

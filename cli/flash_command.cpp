@@ -2,25 +2,21 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
-#include <system_error>
 #include <thread>
 
 #include "cli/exit_codes.h"
 #include "cli/record.h"
 #include "cli/run_options.h"
+#include "cli/write_report.h"
 #include "common/clock.h"
 #include "common/option_parser.h"
-#include "common/process_text.h"
 #include "common/socket_port.h"
 #include "engine/firmware.h"
+#include "engine/outcome_text.h"
 #include "engine/peer_address.h"
-#include "tcp/texts.h"
+#include "engine/texts.h"
 
 namespace {
 
@@ -52,62 +48,6 @@ std::string StepLine(DownloadStep step, long value) {
              " before the printer had the whole file; not its final reply";
     case DownloadStep::kFinalReply:
       return "final reply: status " + std::to_string(value);
-  }
-  return "";
-}
-
-// Why a file cannot be downloaded, or kLoaded.
-enum class LoadResult { kLoaded, kMissing, kNotAFile, kBadName, kTooLarge, kUnreadable };
-
-// Reads the update file (a UTF-8 path) after checking that it exists, its name and its
-// size, so that a file larger than the body buffer is refused before any of it is read.
-// *size receives the file's size; *reason the system's text when it cannot be read.
-LoadResult LoadImage(const std::string& path, std::vector<uint8_t>* image, uintmax_t* size,
-                     std::string* reason) {
-  const std::filesystem::path file = PathOfText(path);
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(file, error);
-  if (status.type() == std::filesystem::file_type::not_found) return LoadResult::kMissing;
-  if (!IsFirmwareFileName(path)) return LoadResult::kBadName;
-  if (error) {
-    *reason = ErrorCodeText(error);
-    return LoadResult::kUnreadable;
-  }
-  if (status.type() != std::filesystem::file_type::regular) return LoadResult::kNotAFile;
-  *size = std::filesystem::file_size(file, error);
-  if (error) {
-    *reason = ErrorCodeText(error);
-    return LoadResult::kUnreadable;
-  }
-  if (*size > FILE_BODY_MAX) return LoadResult::kTooLarge;
-  image->resize(static_cast<size_t>(*size));
-  errno = 0;
-  std::ifstream stream(file, std::ios::binary);
-  const auto length = static_cast<std::streamsize>(image->size());
-  if (!stream.read(reinterpret_cast<char*>(image->data()), length)) {
-    *reason = errno != 0 ? ErrorCodeText(std::error_code(errno, std::generic_category()))
-                         : "it ended before its size";
-    return LoadResult::kUnreadable;
-  }
-  return LoadResult::kLoaded;
-}
-
-// Why the file cannot be used, for the line after "Can't Open File !".
-std::string RefusalText(LoadResult result, uintmax_t size, const std::string& reason) {
-  switch (result) {
-    case LoadResult::kMissing:
-      return "there is no such file";
-    case LoadResult::kNotAFile:
-      return "it is not a file (a folder, a device or a pipe)";
-    case LoadResult::kBadName:
-      return "a firmware file's path must contain \"QNEther_v\" and \"bin\"";
-    case LoadResult::kTooLarge:
-      return "it has " + std::to_string(size) + " bytes; at most " + std::to_string(FILE_BODY_MAX) +
-             " can be downloaded";
-    case LoadResult::kUnreadable:
-      return "it cannot be read: " + reason;
-    case LoadResult::kLoaded:
-      break;
   }
   return "";
 }
@@ -155,52 +95,39 @@ class Reporter {
 
 // The summary's word for a download's ending.
 const char* OutcomeText(const Outcome& outcome) {
-  if (outcome.code != 0) return "not connected";
-  switch (outcome.kind) {
-    case OutcomeKind::kStored:
+  switch (outcome.reason) {
+    case OutcomeReason::kNone:
       return "accepted";
-    case OutcomeKind::kRefused:
+    case OutcomeReason::kFileRefused:
       return "refused";
-    case OutcomeKind::kFailed:
+    case OutcomeReason::kFileCutShort:
       return "incomplete";
-    case OutcomeKind::kNoAnswer:
+    case OutcomeReason::kNotConfirmed:
       return "no answer";
-    case OutcomeKind::kKept:
-    case OutcomeKind::kRejected:
+    case OutcomeReason::kConnectionRefused:
+    case OutcomeReason::kNotConnected:
+    case OutcomeReason::kTimedOut:
+      return "not connected";
+    default:
       break;
   }
   return "not sent";
 }
 
 // One printer's download with its lines; the outcome.
-Outcome Download(const std::string& address, const std::vector<uint8_t>& image,
-                 const std::string& path, unsigned seed, Reporter* report) {
-  const Outcome outcome = DownloadFirmware(
-      address, image, path, seed,
-      [&](DownloadStep step, long value) { report->Out(address, StepLine(step, value)); }, nullptr);
-  if (!outcome.detail.empty()) report->Err(address, "netvora-cli: " + outcome.detail);
-  switch (outcome.kind) {
-    case OutcomeKind::kStored:
-      report->Out(address, TEXT_DOWNLOAD_COMPLETED.english);
-      break;
-    case OutcomeKind::kRefused:
-    case OutcomeKind::kFailed:
-      report->Err(address, outcome.code != 0 ? ConnectErrorText(outcome.code, false)
-                                             : TEXT_DOWNLOAD_REFUSED.english);
-      break;
-    case OutcomeKind::kNoAnswer:
-      report->Err(address, "netvora-cli: the printer did not confirm the download");
-      break;
-    case OutcomeKind::kKept:
-    case OutcomeKind::kRejected:  // its detail says why
-      break;
-  }
+Outcome Download(const std::string& address, const FirmwareFile& file, unsigned seed,
+                 Reporter* report) {
+  const Outcome outcome = DownloadFirmware(address, file, seed, [&](DownloadStep step, long value) {
+    report->Out(address, StepLine(step, value));
+  });
+  if (outcome.Done()) report->Out(address, TEXT_DOWNLOAD_COMPLETED.english);
+  for (const std::string& message : OutcomeMessages(outcome, false))
+    report->Err(address, "netvora-cli flash: " + message);
   if (report->Json()) {
     Record record;
     record.verb = "flash";
     record.outcome = OutcomeWord(outcome.kind);
-    record.detail = outcome.detail;
-    if (!outcome.Stored() && record.detail.empty()) record.detail = OutcomeText(outcome);
+    record.detail = OutcomeLine(outcome);
     record.address = address;
     report->PrintRecord(RecordJson(record));
   }
@@ -230,14 +157,9 @@ int RunFlash(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
   const std::vector<std::string>& addresses = options.List("--ip");
   for (size_t i = 0; i < addresses.size(); ++i) {
-    uint32_t address = 0;
-    if (!ParseIpv4(addresses[i].c_str(), &address)) {
-      err << "netvora-cli flash: --ip A is required (a dotted IPv4 address), not '" << addresses[i]
-          << "'\n";
-      return EXIT_USAGE;
-    }
+    // Every address is asked before any download starts: none goes out when one is wrong.
     if (const std::optional<Outcome> refused = RefusePeerAddress(addresses[i])) {
-      err << "netvora-cli flash: " << refused->detail << "\n";
+      PrintOutcome(*refused, "flash", err);
       return EXIT_USAGE;
     }
     if (std::find(addresses.begin(), addresses.begin() + i, addresses[i]) !=
@@ -255,13 +177,10 @@ int RunFlash(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return EXIT_USAGE;
   }
   const std::string& path = options.positional.front();
-  std::vector<uint8_t> image;
-  uintmax_t size = 0;
-  std::string reason;
-  const LoadResult loaded = LoadImage(path, &image, &size, &reason);
-  if (loaded != LoadResult::kLoaded) {
+  FirmwareFile file;
+  if (const std::optional<Outcome> refused = LoadFirmwareFile(path, &file)) {
     err << TEXT_CANNOT_OPEN_FILE.english << " (" << path << ")\n"
-        << "netvora-cli flash: " << RefusalText(loaded, size, reason) << "\n";
+        << "netvora-cli flash: " << refused->detail << "\n";
     return EXIT_USAGE;
   }
 
@@ -273,7 +192,7 @@ int RunFlash(const std::vector<std::string>& args, std::ostream& out, std::ostre
   const unsigned seed = MillisecondClock();
   const auto work = [&] {
     for (size_t i = next++; i < addresses.size(); i = next++) {
-      outcomes[i] = Download(addresses[i], image, path, seed + static_cast<unsigned>(i), &report);
+      outcomes[i] = Download(addresses[i], file, seed + static_cast<unsigned>(i), &report);
     }
   };
   std::vector<std::thread> workers;
@@ -284,12 +203,12 @@ int RunFlash(const std::vector<std::string>& args, std::ostream& out, std::ostre
   for (std::thread& worker : workers) worker.join();
 
   const size_t accepted = static_cast<size_t>(std::count_if(
-      outcomes.begin(), outcomes.end(), [](const Outcome& outcome) { return outcome.Stored(); }));
+      outcomes.begin(), outcomes.end(), [](const Outcome& outcome) { return outcome.Done(); }));
   if (several && !json) {
     out << accepted << " of " << addresses.size() << " printers accepted the image";
     const char* separator = "; not accepted: ";
     for (size_t i = 0; i < addresses.size(); ++i) {
-      if (outcomes[i].Stored()) continue;
+      if (outcomes[i].Done()) continue;
       out << separator << addresses[i] << " (" << OutcomeText(outcomes[i]) << ")";
       separator = ", ";
     }

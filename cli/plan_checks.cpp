@@ -2,12 +2,7 @@
 
 #include <algorithm>
 
-#include "cli/printer_rows.h"
-#include "common/byte_reader.h"
-#include "common/host_address.h"
 #include "common/ipv4_text.h"
-#include "protocol/settings_edit.h"
-#include "protocol/texts.h"
 
 namespace {
 
@@ -34,11 +29,9 @@ void CheckAddress(const PlannedPrinter& row, const std::vector<PlannedPrinter>& 
   }
 }
 
-// The checks of a row that changes its printer. A port outside the range a user may give
-// is refused only where it changes: one that the printer already has is kept as it is.
-void CheckChangedRow(const PlannedPrinter& row, std::vector<PlanFinding>* findings) {
-  const std::string refusal = ValuesRefusal(row.after);
-  if (!refusal.empty()) findings->push_back({row.line, refusal});
+// The port of a row that changes its printer. A port outside the range a user may give is
+// refused only where it changes: one that the printer already has is kept as it is.
+void CheckChangedPort(const PlannedPrinter& row, std::vector<PlanFinding>* findings) {
   const uint16_t port = row.after.port;
   if (port != row.before.port && (port < MIN_PRINT_PORT || port > MAX_PRINT_PORT)) {
     findings->push_back(
@@ -47,12 +40,6 @@ void CheckChangedRow(const PlannedPrinter& row, std::vector<PlanFinding>* findin
 }
 
 }  // namespace
-
-std::string ValuesRefusal(const PrinterValues& values) {
-  const ValuesCheck check = CheckValues(values);
-  if (check.fault != ValuesCheck::Fault::kAddress) return check.text;
-  return check.text + " (" + TEXT_WRONG_LOCAL_IP.english + ")";
-}
 
 std::vector<PlanFinding> CheckPlan(const std::vector<PlannedPrinter>& planned,
                                    const std::vector<KeptPrinter>& kept) {
@@ -67,7 +54,7 @@ std::vector<PlanFinding> CheckPlan(const std::vector<PlannedPrinter>& planned,
                                         " is a configuration-protocol printer"});
     }
     if (row.ipGiven) CheckAddress(row, planned, kept, &findings);
-    if (!(row.after == row.before)) CheckChangedRow(row, &findings);
+    if (!(row.after == row.before)) CheckChangedPort(row, &findings);
   }
   std::stable_sort(findings.begin(), findings.end(),
                    [](const PlanFinding& a, const PlanFinding& b) { return a.line < b.line; });

@@ -1,9 +1,8 @@
-// The checks a plan must pass once its printers have been found, before anything is
-// written: no two printers end up with one address, no address goes to a printer that
-// another found printer holds and keeps, no address, mask or gateway that a printer cannot
-// hold (CheckValues), no port outside 1024..50000 that the printer does not have already,
-// no setting that the printer's family does not have. Pure;
-// thread-safe.
+// The checks of a plan as a whole, once its printers have been found and before anything
+// is written: no two printers end up with one address, no address goes to a printer that
+// another found printer holds and keeps, no port outside 1024..50000 that the printer does
+// not have already, no setting that the printer's family does not have. What each write
+// must pass on its own the engine checks (CheckWrites). Pure; thread-safe.
 #pragma once
 
 #include <cstdint>
@@ -35,10 +34,6 @@ struct PlanFinding {
   int line;
   std::string text;
 };
-
-// Why a printer cannot hold the values (CheckValues: its address under its mask, then its
-// gateway), naming the rule; "" when it can.
-std::string ValuesRefusal(const PrinterValues& values);
 
 // Every refusal, in the order of the rows' lines. A pair of rows that give one
 // address to two printers is reported once, on the later line.

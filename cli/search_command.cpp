@@ -7,8 +7,6 @@
 #include "common/mac_text.h"
 #include "common/option_parser.h"
 #include "engine/search.h"
-#include "protocol/config_header.h"
-#include "textproto/text_message.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include "cli/change_log.h"
 #include "cli/exit_codes.h"
-#include "cli/plan_checks.h"
 #include "cli/printer_rows.h"
 #include "cli/run_options.h"
 #include "cli/scope_options.h"
@@ -11,9 +10,8 @@
 #include "cli/write_report.h"
 #include "common/mac_text.h"
 #include "common/option_parser.h"
-#include "engine/address_probe.h"
 #include "engine/settings_write.h"
-#include "protocol/texts.h"
+#include "engine/texts.h"
 
 namespace {
 
@@ -74,14 +72,6 @@ bool ReadChange(const ParsedOptions& options, SettingsChange* change, std::strin
          (!value("--password") ||
           ReadPasswordValue(*value("--password"), &change->password, error)) &&
          (!value("--dhcp") || ReadDhcpValue("--dhcp", *value("--dhcp"), &change->dhcp, error));
-}
-
-// Why a write must not give `printer` the address `address`: another host holds it (asked
-// on the printer's network). "" when none does.
-std::string HolderRefusal(const SendScope& scope, const FoundPrinter& printer, uint32_t address) {
-  const AddressHolder holder = FindAddressHolder(scope, printer, address);
-  if (!holder.held) return "";
-  return holder.Describe(address) + "; nothing was written (--force writes it all the same)";
 }
 
 // The record's human form: the outcome's line, the changes, and the printer as it stands.
@@ -188,29 +178,28 @@ int RunSet(const std::vector<std::string>& args, std::ostream& out, std::ostream
   record.printer = printer;
   record.interfaceName = scope.InterfaceName(printer.interfaceIndex);
   int status = EXIT_OK;
+  const SettingsRequest request{wanted, change.password, options.Has("--force")};
   if (record.changes.empty()) {
     record.outcome = RECORD_UNCHANGED;  // nothing to write: no datagram goes out
-  } else if (const std::string refusal = ValuesRefusal(wanted); !refusal.empty()) {
-    err << "netvora-cli set: " << refusal << "; nothing was written\n";
-    return EXIT_USAGE;
-  } else if (const std::string held =
-                 options.Has("--force") ? std::string() : HolderRefusal(scope, printer, wanted.ip);
-             !held.empty()) {
-    err << "netvora-cli set: " << held << "\n";
-    return EXIT_USAGE;
   } else if (dryRun) {
-    record.outcome = RECORD_WOULD_CHANGE;
-    status = EXIT_PENDING;
+    // A dry run asks what the write would: the value rules, and whether its address is held.
+    if (const std::optional<Outcome> refused = CheckWrite(scope, printer, request)) {
+      PrintOutcome(*refused, "set", err);
+      record = WriteRecord("set", printer, record.interfaceName, record.changes, *refused);
+      status = OutcomeStatus(*refused);
+    } else {
+      record.outcome = RECORD_WOULD_CHANGE;
+      status = EXIT_PENDING;
+    }
   } else {
     Outcome outcome;
     do {
-      outcome = WriteSettings(scope, printer, {wanted, change.password});
-    } while (outcome.kind == OutcomeKind::kFailed && wait.Again(outcome.systemError));
-    for (const std::string& message : WriteMessages(outcome, printer.family, "set"))
-      err << message << "\n";
+      outcome = WriteSettings(scope, printer, request);
+    } while (outcome.reason == OutcomeReason::kSocket && wait.Again(outcome.systemError));
+    PrintOutcome(outcome, "set", err);
     record = WriteRecord("set", printer, record.interfaceName, record.changes, outcome);
-    status = WriteStatus(outcome);
-    if (WentOut(outcome) && !log.Append(record)) {
+    status = OutcomeStatus(outcome);
+    if (outcome.WentOut() && !log.Append(record)) {
       // The printer may have changed; the record of it is lost.
       err << "netvora-cli set: the change was sent to the printer but not logged: cannot "
              "write the change log "

@@ -2,7 +2,7 @@
 
 #include "common/mac_text.h"
 #include "common/socket_port.h"
-#include "protocol/settings_edit.h"
+#include "engine/printer_values.h"
 
 PrinterValues SettingsChange::AppliedTo(const PrinterValues& current) const {
   PrinterValues wanted = current;

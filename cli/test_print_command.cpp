@@ -6,12 +6,14 @@
 #include "cli/scope_options.h"
 #include "cli/search_command.h"
 #include "cli/settings_change.h"
+#include "cli/write_report.h"
 #include "common/byte_reader.h"
 #include "common/ipv4_text.h"
 #include "common/mac_text.h"
 #include "common/option_parser.h"
+#include "engine/outcome_text.h"
 #include "engine/test_print.h"
-#include "protocol/texts.h"
+#include "engine/texts.h"
 
 namespace {
 
@@ -85,29 +87,14 @@ int RunTestPrint(const std::vector<std::string>& args, std::ostream& out, std::o
   const Outcome printed =
       PrintTestPage(address, static_cast<int>(values.port), values, options.Has("--korean"));
   record.outcome = OutcomeWord(printed.kind);
-  switch (printed.kind) {
-    case OutcomeKind::kStored:
-      if (!json) out << "test page sent to " << where << "\n";
-      break;
-    case OutcomeKind::kRefused:
-      record.detail = "the printer refused the connection (" + where + ")";
-      break;
-    case OutcomeKind::kRejected:
-      record.detail = printed.detail + "; no page was sent";
-      break;
-    default:
-      record.detail = (printed.code != 0 ? std::string(ConnectErrorText(printed.code, false))
-                                         : "the page did not reach the printer: it reset the "
-                                           "connection or stopped taking the page") +
-                      " (" + where + ")";
-      break;
-  }
-  if (!record.detail.empty()) {
-    const bool own = printed.kind != OutcomeKind::kStored && printed.code != 0 &&
-                     printed.kind != OutcomeKind::kRefused &&
-                     printed.kind != OutcomeKind::kRejected;
-    err << (own ? "" : "netvora-cli: ") << record.detail << "\n";
+  record.detail = OutcomeLine(printed);
+  if (printed.Done()) {
+    if (!json) out << "test page sent to " << where << "\n";
+  } else {
+    for (const std::string& message : OutcomeMessages(printed, false))
+      err << "netvora-cli test-print: " << message << " (" << where << ")\n";
   }
   if (json) out << RecordJson(record) << "\n";
-  return printed.kind == OutcomeKind::kStored ? EXIT_OK : EXIT_FAILED;
+  // An address no printer can have came from the printer's answer, not from the caller.
+  return printed.kind == OutcomeKind::kRejected ? EXIT_FAILED : OutcomeStatus(printed);
 }

@@ -6,61 +6,33 @@
 #include "cli/exit_codes.h"
 #include "cli/run_options.h"
 #include "common/ipv4_text.h"
-#include "common/socket_port.h"
-#include "protocol/settings_edit.h"
-#include "protocol/settings_write.h"
+#include "engine/outcome_text.h"
 
-std::vector<std::string> WriteMessages(const Outcome& outcome, PrinterFamily family,
-                                       const char* verb) {
-  const std::string who = std::string("netvora-cli ") + verb + ": ";
-  switch (outcome.kind) {
-    case OutcomeKind::kStored:
-      return {};
-    case OutcomeKind::kKept:
-      if (outcome.detail.empty())
-        return {who + "the printer acknowledged but was not found again; nothing is verified"};
-      return {who + "the printer answered but kept " + outcome.detail};
-    case OutcomeKind::kRefused:
-      if (outcome.code == SET_ERR_PASSWORD) return {TEXT_PASSWORD_MISMATCH.english};
-      return {who + "the printer refused the settings (" + outcome.detail + ")"};
-    case OutcomeKind::kNoAnswer:
-      return {family == PrinterFamily::kText ? TEXT_SAVE_ERROR.english : TEXT_NO_RESPONSE.english};
-    case OutcomeKind::kRejected:
-      if (outcome.code == SET_ERR_BAD_ADDRESS) return {TEXT_WRONG_LOCAL_IP.english};
-      if (outcome.code == 0) return {who + outcome.detail};
-      return WriteFailureMessages(outcome.code, 0);
-    case OutcomeKind::kFailed:
-      break;
-  }
-  std::vector<std::string> messages;
-  if (outcome.code == SET_ERR_SOCKET) {
-    messages = WriteFailureMessages(outcome.code, outcome.systemError);
-    messages.push_back("netvora-cli: " + SocketErrorText(outcome.systemError));
-  } else {
-    messages.push_back("netvora-cli: " + outcome.detail + ": " +
-                       SocketErrorText(outcome.systemError));
-  }
-  return messages;
+void PrintOutcome(const Outcome& outcome, const char* verb, std::ostream& err) {
+  for (const std::string& message : OutcomeMessages(outcome, false))
+    err << "netvora-cli " << verb << ": " << message << "\n";
+  if (outcome.reason == OutcomeReason::kAddressHeld)
+    err << "netvora-cli " << verb << ": --force writes it all the same\n";
 }
 
-int WriteStatus(const Outcome& outcome) {
+int OutcomeStatus(const Outcome& outcome) {
   switch (outcome.kind) {
     case OutcomeKind::kStored:
+    case OutcomeKind::kPrinted:
+    case OutcomeKind::kAccepted:
       return EXIT_OK;
     case OutcomeKind::kKept:
     case OutcomeKind::kRefused:
     case OutcomeKind::kNoAnswer:
       return EXIT_FAILED;
     case OutcomeKind::kFailed:
+      // A connection that failed is the printer's failure; a socket that failed, the PC's.
+      if (outcome.reason != OutcomeReason::kSocket) return EXIT_FAILED;
       return PortBusy(outcome.systemError) ? EXIT_BUSY : EXIT_USAGE;
     case OutcomeKind::kRejected:
       break;
   }
   return EXIT_USAGE;
-}
-
-bool WentOut(const Outcome& outcome) {
-  return outcome.kind != OutcomeKind::kRejected && outcome.kind != OutcomeKind::kFailed;
 }
 
 std::string SeveralInterfacesRefusal(const FoundPrinter& printer, const SendScope& scope) {
@@ -87,8 +59,7 @@ Record WriteRecord(const char* verb, const FoundPrinter& printer, const std::str
   record.verb = verb;
   record.outcome = OutcomeWord(outcome.kind);
   record.changes = changes;
-  for (const std::string& message : WriteMessages(outcome, printer.family, verb))
-    record.detail += (record.detail.empty() ? "" : " ") + message;
+  record.detail = OutcomeLine(outcome);
   record.printer = outcome.readBack ? *outcome.readBack : printer;
   record.interfaceName = interfaceName;
   return record;

@@ -1,13 +1,11 @@
 // Before a write moves a printer to a new address: whether another host holds that address
-// on the link the write leaves by. Two hosts with one address cut each other off, so a
-// front-end that hears of one refuses the write or asks the user first. Blocking, for at
-// most ADDRESS_PROBE_WAIT_MS; thread-safe.
+// on the link the write leaves by. Two hosts with one address cut each other off, so the
+// engine refuses such a write unless the user allows it. Blocking, for at most
+// ADDRESS_PROBE_WAIT_MS; thread-safe.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "engine/found_printers.h"
 #include "engine/send_scope.h"
@@ -17,9 +15,8 @@
 constexpr uint32_t ADDRESS_PROBE_WAIT_MS = 1000;
 
 struct AddressHolder {
-  bool held = false;                             // another host answered for the address
-  std::array<uint8_t, 6> mac{};                  // its hardware address
-  std::string Describe(uint32_t address) const;  // "198.51.100.77 is in use by 02:..."
+  bool held = false;             // another host answered for the address
+  std::array<uint8_t, 6> mac{};  // its hardware address
 };
 
 // Asks for `newAddress` (network order) on the interface `printer` answered the search on,
@@ -28,14 +25,3 @@ struct AddressHolder {
 // printer itself, not another holder; a link that cannot be asked counts as free.
 [[nodiscard]] AddressHolder FindAddressHolder(const SendScope& scope, const FoundPrinter& printer,
                                               uint32_t newAddress);
-
-// A printer and the address a write is to give it.
-struct AddressWrite {
-  const FoundPrinter* printer;
-  uint32_t newAddress;
-};
-
-// FindAddressHolder for many writes at once: the probes run side by side, so that a plan of
-// many new addresses waits about ADDRESS_PROBE_WAIT_MS in all. One holder per write, in order.
-[[nodiscard]] std::vector<AddressHolder> FindAddressHolders(
-    const SendScope& scope, const std::vector<AddressWrite>& writes);

@@ -1,16 +1,12 @@
 #include "engine/firmware.h"
 
+#include <cerrno>
+#include <system_error>
+
+#include "common/process_text.h"
 #include "engine/peer_address.h"
 
 namespace {
-
-Outcome Ending(OutcomeKind kind, int code, std::string detail = "") {
-  Outcome outcome;
-  outcome.kind = kind;
-  outcome.code = code;
-  outcome.detail = std::move(detail);
-  return outcome;
-}
 
 // Why a body that did not go out whole cannot be the image the header announced.
 std::string IncompleteBody(const DownloadResult& result) {
@@ -27,31 +23,60 @@ std::string IncompleteBody(const DownloadResult& result) {
          std::to_string(result.bodyBytesSent) + " bytes of it";
 }
 
+// Why a file that ReadFirmwareFile could not read cannot be downloaded.
+std::string Unreadable(const IoResult& read) {
+  switch (read.error) {
+    case ENOENT:
+      return "there is no such file";
+    case EISDIR:
+    case ENODEV:
+      return "it is not a file (a folder, a device or a pipe)";
+    case EFBIG:
+      return "it has " + std::to_string(read.count) + " bytes; at most " +
+             std::to_string(FILE_BODY_MAX) + " can be downloaded";
+    default:
+      break;
+  }
+  return "it cannot be read: " +
+         ErrorCodeText(std::error_code(read.error, std::generic_category()));
+}
+
 }  // namespace
 
-Outcome DownloadFirmware(const std::string& address, const std::vector<uint8_t>& image,
-                         const std::string& path, unsigned seed, const DownloadObserver& observer,
-                         DownloadResult* details) {
-  if (const std::optional<Outcome> refused = RefusePeerAddress(address)) return *refused;
+std::optional<Outcome> LoadFirmwareFile(const std::string& path, FirmwareFile* file) {
+  std::vector<uint8_t> image;
+  const IoResult read = ReadFirmwareFile(path, &image);
+  // A missing file is named as such whatever its name.
+  if (read.error != ENOENT && !IsFirmwareFileName(path))
+    return Outcome::FileUnusable("a firmware file's path must contain \"QNEther_v\" and \"bin\"");
+  if (!read.Ok()) return Outcome::FileUnusable(Unreadable(read));
+  *file = FirmwareFile{path, std::move(image)};
+  return std::nullopt;
+}
+
+Outcome DownloadFirmware(const std::string& address, const FirmwareFile& file, unsigned seed,
+                         const DownloadObserver& observer) {
+  if (std::optional<Outcome> refused = RefusePeerAddress(address)) return *refused;
   CTcpLink link;
-  const DownloadResult result = RunFirmwareDownload(&link, address, image, path, seed, observer);
-  if (details != nullptr) *details = result;
+  const DownloadResult result =
+      RunFirmwareDownload(&link, address, file.image, file.path, seed, observer);
   switch (result.outcome) {
     case DownloadOutcome::kAccepted:
-      return Ending(OutcomeKind::kStored, 0);
+      return Outcome::Accepted();
     case DownloadOutcome::kRefused:
       // A NAK after a body cut short: the printer refused an image it never had whole.
-      return Ending(OutcomeKind::kRefused, 0,
-                    result.readyReplyValid && !result.bodyComplete ? IncompleteBody(result) : "");
+      return Outcome::FileRefused(
+          result.readyReplyValid && !result.bodyComplete ? IncompleteBody(result) : "");
     case DownloadOutcome::kIncomplete:
-      return Ending(OutcomeKind::kFailed, 0, IncompleteBody(result));
+      return Outcome::FileCutShort(IncompleteBody(result));
     case DownloadOutcome::kNoAnswer:
-      return Ending(OutcomeKind::kNoAnswer, 0);
+      return Outcome::NoAnswer(OutcomeReason::kNotConfirmed);
     case DownloadOutcome::kNotConnected:
-      return Ending(link.ConnectRefused() ? OutcomeKind::kRefused : OutcomeKind::kFailed,
-                    result.connectResult);
+      if (link.ConnectRefused()) return Outcome::ConnectionRefused();
+      if (result.connectResult == TCP_ERR_TIMEOUT) return Outcome::TimedOut();
+      return Outcome::NotConnected(result.connectResult);
     case DownloadOutcome::kTooLarge:
       break;
   }
-  return Ending(OutcomeKind::kRejected, 0, "the file is larger than a download carries");
+  return Outcome::FileUnusable(Unreadable({static_cast<long>(file.image.size()), EFBIG}));
 }

@@ -10,9 +10,6 @@ std::optional<Outcome> RefusePeerAddress(const std::string& address) {
   const AddressRule rule =
       dotted ? CheckPeerAddress(NetworkToHost32(parsed)) : AddressRule::kUsable;
   if (dotted && rule == AddressRule::kUsable) return std::nullopt;
-  Outcome refused;
-  refused.kind = OutcomeKind::kRejected;
-  refused.detail = address + " cannot be a printer's address: " +
-                   (dotted ? AddressRuleText(rule) : "it is no dotted IPv4 address");
-  return refused;
+  return Outcome::NotAPrinterAddress(
+      address, dotted ? AddressRuleText(rule) : "it is no dotted IPv4 address");
 }

@@ -8,7 +8,7 @@
 
 #include "engine/outcome.h"
 
-// kRejected, with the detail naming the rule ("127.0.0.1 cannot be a printer's address:
-// 127.x.x.x is the loopback network"), for a dotted `address` that no printer can have or
-// for text that is no dotted address; nothing for an address that may be a printer's.
+// kRejected (kNotAPrinterAddress), with the detail naming the rule ("127.x.x.x is the
+// loopback network"), for a dotted `address` that no printer can have or for text that is
+// no dotted address; nothing for an address that may be a printer's.
 std::optional<Outcome> RefusePeerAddress(const std::string& address);

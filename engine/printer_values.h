@@ -11,6 +11,10 @@
 #include "protocol/printer_info.h"
 #include "textproto/text_message.h"
 
+// The print ports a user may set.
+constexpr unsigned MIN_PRINT_PORT = 1024;
+constexpr unsigned MAX_PRINT_PORT = 50000;
+
 // Addresses in network order; `dhcp` only for text-protocol printers, which have the switch.
 struct PrinterValues {
   uint32_t ip = 0;

@@ -1,10 +1,13 @@
 // The search: asks the printers of both families along a scope's routes and lists each
-// printer once, with the interface of its first answer, in a FoundPrinters table. Blocking;
-// each call opens and closes its own sockets. Thread-compatible: one search at a time per
-// process (the ports are bound without sharing).
+// printer once, with the interface of its first answer. One session holds a search's state
+// and its time limits: the CLI runs it to its end (SearchBothFamilies); the window feeds it
+// the text replies its socket hears and runs its configuration part as a blocking call. A
+// session is not thread-safe; SearchConfigPrinters is, but each call binds the port without
+// sharing, so one runs at a time per process.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,17 +31,67 @@ struct SearchReport {
   uint32_t overflow = 0;
 };
 
-// Asks both families at once: the configuration search (until SEARCH_QUIET_MS pass without
-// a new printer) runs on a second thread while text replies are collected, and the search
-// ends when both are quiet (text replies TEXT_SEARCH_QUIET_MS after the last new one). With
-// `macDigits` (twelve hexadecimal digits) only the text printer with that address is asked.
-// Fills *found afresh. False, with the failure in *report and *found empty, when a port
-// cannot be used or the text request cannot be sent.
+// The configuration family's part of a search: its rows for FoundPrinters::ListConfigPrinters
+// (one per MAC, sorted), and what it lost; `ran` false with report.failure kConfigPort when
+// the search could not run.
+struct ConfigSearchResult {
+  bool ran = false;
+  std::vector<FoundPrinter> rows;
+  SearchReport report;
+};
+
+// The configuration search along the scope's routes, until SEARCH_QUIET_MS pass without a
+// new printer (SEARCH_CEILING_MS at most). Only search answers count: the answer to a
+// settings write, or its late duplicate, is none.
+[[nodiscard]] ConfigSearchResult SearchConfigPrinters(const SendScope& scope);
+
+// One search of both families. It has settled once its configuration part is listed (or was
+// not asked) and no new printer has answered for more than TEXT_SEARCH_QUIET_MS since then,
+// or TEXT_SEARCH_CEILING_MS after it began; text printers that answer later are still listed.
+class SearchSession {
+ public:
+  // A search of every printer in `scope`, or, with `macDigits` (twelve hexadecimal digits),
+  // of the text printer with that address alone; begun at `now`.
+  SearchSession(SendScope scope, std::optional<std::string> macDigits, uint32_t now);
+
+  const SendScope& Scope() const { return m_scope; }
+  // Whether the configuration family is asked (not in a search for one MAC).
+  bool AsksConfigPrinters() const { return !m_macDigits; }
+  // The text request, TXT_SEARCH or TXT_SEARCH_MAC, with filler from `seed`.
+  std::string TextRequest(unsigned seed) const;
+
+  // The configuration part's result, at `now`: its rows are listed ahead of the text rows.
+  void ListConfigPrinters(ConfigSearchResult result, uint32_t now);
+  // A text reply heard at `now`: the new row of a printer not listed yet, or -1.
+  long OnTextReply(const TextReply& reply, uint32_t now);
+  // Answers that the text channel's system dropped, and how many its buffer holds.
+  void CountTextLosses(uint32_t dropped, uint32_t answersHeld);
+
+  bool Settled(uint32_t now) const;
+  // Milliseconds from `now` until the search settles if nothing new answers (0 when settled
+  // or while the configuration part runs).
+  uint32_t Remaining(uint32_t now) const;
+
+  FoundPrinters& Found() { return m_found; }
+  const FoundPrinters& Found() const { return m_found; }
+  // The losses of both families (overflow: the table's and the configuration search's).
+  SearchReport Report() const;
+
+ private:
+  SendScope m_scope;
+  std::optional<std::string> m_macDigits;
+  FoundPrinters m_found;
+  SearchReport m_configReport;
+  uint32_t m_nTextDropped = 0;
+  uint32_t m_nTextHeld = ANSWER_BURST;
+  uint32_t m_nStart;
+  uint32_t m_nLastActivity;
+  bool m_bConfigListed;
+};
+
+// Runs a session to its end: the text request on a channel of its own, the configuration
+// search on a second thread meanwhile. Fills *found afresh and *report. False, with the
+// failure in *report and *found empty, when a port cannot be used or the text request
+// cannot be sent.
 [[nodiscard]] bool SearchBothFamilies(const SendScope& scope, const std::string* macDigits,
                                       FoundPrinters* found, SearchReport* report);
-
-// The configuration family alone, for a caller that hears text replies on its own channel:
-// the rows for FoundPrinters::ListConfigPrinters (one per MAC, sorted, kept compact as they
-// come in). False with the failure in *report when the search could not run.
-[[nodiscard]] bool SearchConfigPrinters(const SendScope& scope, std::vector<FoundPrinter>* found,
-                                        SearchReport* report);

@@ -2,58 +2,117 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "common/byte_reader.h"
 #include "common/clock.h"
 #include "common/mac_text.h"
+#include "engine/address_probe.h"
+#include "engine/search.h"
 #include "protocol/settings_edit.h"
 #include "protocol/settings_write.h"
 #include "textproto/text_message.h"
 
 namespace {
 
-Outcome Ending(OutcomeKind kind, int code = 0) {
-  Outcome outcome;
-  outcome.kind = kind;
-  outcome.code = code;
-  return outcome;
-}
-
-// A failure of the text protocol's socket: what failed on its port, and the system's code.
-Outcome SystemFailure(const char* what, int systemError) {
-  Outcome failed = Ending(OutcomeKind::kFailed);
-  failed.detail = std::string(what) + " " + std::to_string(TEXT_PORT);
-  failed.systemError = systemError;
-  return failed;
-}
+constexpr size_t PROBES_AT_ONCE = 32;
 
 // The outcome of an answer that carried the printer's record or reply as it now stands.
 Outcome Judged(const PrinterValues& wanted, FoundPrinter answer) {
-  Outcome outcome = Ending(OutcomeKind::kStored);
-  outcome.detail = DescribeDifferences(wanted, answer.Values());
-  if (!outcome.detail.empty()) outcome.kind = OutcomeKind::kKept;
-  outcome.readBack = std::move(answer);
-  return outcome;
+  std::string holds = DescribeDifferences(wanted, answer.Values());
+  if (holds.empty()) return Outcome::Stored(std::move(answer));
+  return Outcome::Kept(std::move(holds), std::move(answer));
+}
+
+// The value rules alone.
+std::optional<Outcome> RefuseValues(const PrinterValues& values) {
+  const ValuesCheck check = CheckValues(values);
+  switch (check.fault) {
+    case ValuesCheck::Fault::kNone:
+      return std::nullopt;
+    case ValuesCheck::Fault::kAddress:
+      return Outcome::AddressUnusable(check.text);
+    case ValuesCheck::Fault::kGateway:
+      break;
+  }
+  return Outcome::GatewayUnusable(check.text);
+}
+
+// Whether the write must ask the printer's link for its new address.
+bool Probes(const FoundPrinter& printer, const SettingsRequest& request) {
+  return !request.allowHeldAddress && request.values.ip != printer.Values().ip;
+}
+
+std::optional<Outcome> HeldRefusal(const SettingsRequest& request, const AddressHolder& holder) {
+  if (!holder.held) return std::nullopt;
+  return Outcome::AddressHeld(request.values.ip, holder.mac);
+}
+
+// The configuration printer as a search in `scope` finds it again after a write: out of the
+// interface it answered on (or at the addresses asked, and its new one), only its own answer,
+// from its old or new address.
+std::optional<FoundPrinter> ReadBackConfigPrinter(const SendScope& scope,
+                                                  const FoundPrinter& printer,
+                                                  uint32_t newAddress) {
+  SendScope readBack = scope;
+  if (scope.Directed()) {
+    if (std::find(readBack.directed.begin(), readBack.directed.end(), newAddress) ==
+        readBack.directed.end())
+      readBack.directed.push_back(newAddress);
+  } else if (const NetInterface* via = scope.Find(printer.interfaceIndex)) {
+    readBack.chosen = {*via};
+  }
+  const ConfigSearchResult searched = SearchConfigPrinters(readBack);
+  for (const FoundPrinter& found : searched.rows) {
+    if (found.mac != printer.mac) continue;
+    const bool onItsInterface =
+        printer.interfaceIndex == 0 || found.interfaceIndex == printer.interfaceIndex;
+    const bool fromItsAddress = printer.sourceAddress == 0 ||
+                                found.sourceAddress == printer.sourceAddress ||
+                                found.sourceAddress == newAddress;
+    if (onItsInterface && fromItsAddress) return found;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<Outcome> RefuseValues(const PrinterValues& values) {
-  const ValuesCheck check = CheckValues(values);
-  if (check.fault == ValuesCheck::Fault::kNone) return std::nullopt;
-  Outcome refused = Ending(OutcomeKind::kRejected,
-                           check.fault == ValuesCheck::Fault::kAddress ? SET_ERR_BAD_ADDRESS : 0);
-  refused.detail = check.text;
-  return refused;
+std::optional<Outcome> CheckWrite(const SendScope& scope, const FoundPrinter& printer,
+                                  const SettingsRequest& request) {
+  if (std::optional<Outcome> refused = RefuseValues(request.values)) return refused;
+  if (!Probes(printer, request)) return std::nullopt;
+  return HeldRefusal(request, FindAddressHolder(scope, printer, request.values.ip));
+}
+
+std::vector<std::optional<Outcome>> CheckWrites(const SendScope& scope,
+                                                const std::vector<PlannedWrite>& writes) {
+  std::vector<std::optional<Outcome>> checks(writes.size());
+  std::vector<size_t> probed;  // the writes whose new address is asked for
+  for (size_t i = 0; i < writes.size(); ++i) {
+    checks[i] = RefuseValues(writes[i].request.values);
+    if (!checks[i] && Probes(*writes[i].printer, writes[i].request)) probed.push_back(i);
+  }
+  for (size_t first = 0; first < probed.size(); first += PROBES_AT_ONCE) {
+    std::vector<std::thread> probes;
+    for (size_t n = first; n < std::min(probed.size(), first + PROBES_AT_ONCE); ++n) {
+      probes.emplace_back([&, i = probed[n]] {
+        const PlannedWrite& write = writes[i];
+        checks[i] = HeldRefusal(write.request,
+                                FindAddressHolder(scope, *write.printer, write.request.values.ip));
+      });
+    }
+    for (std::thread& probe : probes) probe.join();
+  }
+  return checks;
 }
 
 Outcome WriteConfigSettings(const SendScope& scope, const FoundPrinter& printer,
                             const SettingsRequest& request) {
-  if (const std::optional<Outcome> refused = RefuseValues(request.values)) return *refused;
+  if (std::optional<Outcome> refused = CheckWrite(scope, printer, request)) return *refused;
   PrinterInfo record = printer.Record();
   const PrinterValues& wanted = request.values;
   if (!ApplyNetworkSettings(&record, {wanted.ip, wanted.mask, wanted.gateway, wanted.port}))
-    return Ending(OutcomeKind::kRejected, SET_ERR_BAD_ADDRESS);
+    return Outcome::RecordCheck(SET_ERR_BAD_ADDRESS);
   // A password given is the one the write carries, also to a printer that reports none.
   if (request.password) {
     std::memset(record.password, 0, PASSWORD_SIZE);
@@ -69,29 +128,26 @@ Outcome WriteConfigSettings(const SendScope& scope, const FoundPrinter& printer,
   // The printer answers from the address it answered the search from, or from its new one.
   if (printer.sourceAddress != 0) write.answerSources = {printer.sourceAddress, wanted.ip};
   const SettingsWriteResult written = RunSettingsWrite(write, &record, key);
-  const FoundPrinter answer = ConfigPrinter(record, printer.interfaceIndex);
-  if (written.result == 1 && written.status != 0) {
-    Outcome refused = Ending(OutcomeKind::kRefused);
-    refused.detail = "status " + std::to_string(written.status);
-    refused.readBack = answer;
-    return refused;
+  FoundPrinter answer = ConfigPrinter(record, printer.interfaceIndex);
+  answer.sourceAddress = printer.sourceAddress;
+  if (written.result == 1 && written.status != 0)
+    return Outcome::PrinterStatus(written.status, std::move(answer));
+  if (written.result == 1 && !written.carriedRecord) {
+    // An answer without the record says nothing of what the printer now holds: ask it.
+    std::optional<FoundPrinter> readBack = ReadBackConfigPrinter(scope, printer, wanted.ip);
+    if (!readBack) return Outcome::NotReadBack();
+    return Judged(wanted, std::move(*readBack));
   }
-  if (written.result == 1) return Judged(wanted, answer);
+  if (written.result == 1) return Judged(wanted, std::move(answer));
   switch (written.error) {
-    case SET_ERR_PASSWORD: {
-      Outcome refused = Ending(OutcomeKind::kRefused, SET_ERR_PASSWORD);
-      refused.readBack = answer;  // the printer answers with its record unchanged
-      return refused;
-    }
+    case SET_ERR_PASSWORD:
+      return Outcome::WrongPassword(std::move(answer));  // its record, unchanged
     case SET_ERR_NO_RESPONSE:
-      return Ending(OutcomeKind::kNoAnswer, SET_ERR_NO_RESPONSE);
-    case SET_ERR_SOCKET: {
-      Outcome failed = Ending(OutcomeKind::kFailed, SET_ERR_SOCKET);
-      failed.systemError = written.socketError;
-      return failed;
-    }
+      return Outcome::NoAnswer(OutcomeReason::kNoResponse);
+    case SET_ERR_SOCKET:
+      return Outcome::WriteSocketFailure(written.socketError);
     default:
-      return Ending(OutcomeKind::kRejected, written.error);
+      return Outcome::RecordCheck(written.error);
   }
 }
 
@@ -114,6 +170,21 @@ std::string TextSettingsWrite::ReadBackRequest(unsigned seed) const {
   return BuildTextSearchMac(MacDigitsOf(m_printer.MacText()), seed);
 }
 
+void TextSettingsWrite::Sent(uint32_t now) {
+  m_wait = Wait::kAcknowledgement;
+  m_waitStart = now;
+}
+
+void TextSettingsWrite::ReadBackSent(bool sent, uint32_t now) {
+  if (Done() || m_wait != Wait::kReadBackRequest) return;
+  if (!sent) {
+    m_result = Outcome::NotReadBack();
+    return;
+  }
+  m_wait = Wait::kReadBack;
+  m_waitStart = now;
+}
+
 bool TextSettingsWrite::FromPrinter(const TextReply& reply) const {
   return m_printer.interfaceIndex == 0 || reply.interfaceIndex == m_printer.interfaceIndex;
 }
@@ -126,53 +197,63 @@ bool TextSettingsWrite::FromPrintersAddress(const TextReply& reply) const {
 TextSettingsWrite::Step TextSettingsWrite::OnReply(const TextReply& reply) {
   if (Done() || !FromPrinter(reply)) return Step::kIgnored;
   const std::string code = TextMessageCode(reply.message);
-  if (!m_bAcknowledged) {
-    // The acknowledgement names no printer: the one the write went to is taken to send it.
-    if (code != TXT_SET_ACK) return Step::kIgnored;
-    m_bAcknowledged = true;
-    return Step::kAcknowledged;
+  switch (m_wait) {
+    case Wait::kAcknowledgement:
+      // The acknowledgement names no printer: the one the write went to is taken to send it.
+      if (code != TXT_SET_ACK) return Step::kIgnored;
+      m_wait = Wait::kReadBackRequest;
+      return Step::kAcknowledged;
+    case Wait::kReadBackRequest:
+      return Step::kIgnored;  // nothing has asked for the printer yet
+    case Wait::kReadBack:
+      break;
   }
   if (code != TXT_INFO || !FromPrintersAddress(reply)) return Step::kIgnored;
-  const FoundPrinter answer = TextPrinter(reply.message, m_printer.interfaceIndex);
+  FoundPrinter answer = TextPrinter(reply.message, m_printer.interfaceIndex, reply.sourceAddress);
   if (!SameMacText(answer.MacText(), m_printer.MacText())) return Step::kIgnored;
-  m_result = Judged(m_wanted, answer);
+  m_result = Judged(m_wanted, std::move(answer));
   return Step::kDone;
+}
+
+uint32_t TextSettingsWrite::Remaining(uint32_t now) const {
+  if (Done() || m_wait == Wait::kReadBackRequest) return 0;
+  const uint32_t limit =
+      m_wait == Wait::kAcknowledgement ? TEXT_SET_ACK_WAIT_MS : TEXT_READ_BACK_WAIT_MS;
+  const uint32_t waited = now - m_waitStart;
+  return waited >= limit ? 0 : limit - waited;
+}
+
+bool TextSettingsWrite::OnTime(uint32_t now) {
+  if (Done() || m_wait == Wait::kReadBackRequest || Remaining(now) > 0) return Done();
+  m_result = m_wait == Wait::kAcknowledgement ? Outcome::NoAnswer(OutcomeReason::kNotAcknowledged)
+                                              : Outcome::NotReadBack();
+  return true;
 }
 
 Outcome TextSettingsWrite::Result() const {
   if (m_result) return *m_result;
-  return Ending(m_bAcknowledged ? OutcomeKind::kKept : OutcomeKind::kNoAnswer);
+  return m_wait == Wait::kAcknowledgement ? Outcome::NoAnswer(OutcomeReason::kNotAcknowledged)
+                                          : Outcome::NotReadBack();
 }
-
-namespace {
-
-// Feeds the write what the channel hears until it reaches `step` or `waitMs` pass.
-bool WaitFor(TextChannel* channel, TextSettingsWrite* write, TextSettingsWrite::Step step,
-             uint32_t waitMs) {
-  const uint32_t start = MillisecondClock();
-  for (;;) {
-    const uint32_t waited = MillisecondClock() - start;
-    if (waited >= waitMs) return false;
-    TextReply reply;
-    const TextReceived got = channel->Receive(waitMs - waited, &reply);
-    if (got == TextReceived::kFailed || got == TextReceived::kNothing) return false;
-    if (got == TextReceived::kReply && write->OnReply(reply) == step) return true;
-  }
-}
-
-}  // namespace
 
 Outcome WriteTextSettings(TextChannel* channel, const SendScope& scope, const FoundPrinter& printer,
-                          const PrinterValues& wanted) {
-  if (const std::optional<Outcome> refused = RefuseValues(wanted)) return *refused;
-  TextSettingsWrite write(printer, wanted);
+                          const SettingsRequest& request) {
+  if (std::optional<Outcome> refused = CheckWrite(scope, printer, request)) return *refused;
+  TextSettingsWrite write(printer, request.values);
   const std::vector<DatagramRoute> routes = scope.RoutesTo(printer.interfaceIndex);
   const ChannelSend sent = channel->SendRequest(write.Request(MillisecondClock()), routes);
-  if (!sent.taken) return SystemFailure("cannot send on UDP port", sent.error);
-  if (WaitFor(channel, &write, TextSettingsWrite::Step::kAcknowledged, TEXT_SET_ACK_WAIT_MS)) {
-    // A read-back that cannot be sent leaves the write acknowledged and not verified.
-    if (channel->SendRequest(write.ReadBackRequest(MillisecondClock()), routes).taken)
-      (void)WaitFor(channel, &write, TextSettingsWrite::Step::kDone, TEXT_READ_BACK_WAIT_MS);
+  if (!sent.taken) return Outcome::SocketFailure("cannot send on UDP port 27700", sent.error);
+  write.Sent(MillisecondClock());
+  while (!write.OnTime(MillisecondClock())) {
+    TextReply reply;
+    const TextReceived got = channel->Receive(write.Remaining(MillisecondClock()), &reply);
+    if (got == TextReceived::kFailed) break;
+    if (got != TextReceived::kReply) continue;
+    if (write.OnReply(reply) == TextSettingsWrite::Step::kAcknowledged) {
+      const bool readBackSent =
+          channel->SendRequest(write.ReadBackRequest(MillisecondClock()), routes).taken;
+      write.ReadBackSent(readBackSent, MillisecondClock());
+    }
   }
   return write.Result();
 }
@@ -183,6 +264,6 @@ Outcome WriteSettings(const SendScope& scope, const FoundPrinter& printer,
   TextChannel channel;
   ChannelFailure failure{};
   if (!channel.Open(TEXT_PORT, &failure))
-    return SystemFailure("cannot use UDP port", failure.error);
-  return WriteTextSettings(&channel, scope, printer, request.values);
+    return Outcome::SocketFailure("cannot use UDP port 27700", failure.error);
+  return WriteTextSettings(&channel, scope, printer, request);
 }

@@ -13,14 +13,12 @@ Outcome PrintTestPage(const std::string& address, int port, const TestPageValues
                       bool korean) {
   if (const std::optional<Outcome> refused = RefusePeerAddress(address)) return *refused;
   CTcpLink link;
-  Outcome outcome;
-  outcome.code = link.ConnectWithTimeout(address.c_str(), port);
-  if (outcome.code != TCP_OK) {
-    outcome.kind = link.ConnectRefused() ? OutcomeKind::kRefused : OutcomeKind::kFailed;
-    return outcome;
+  const int connected = link.ConnectWithTimeout(address.c_str(), port);
+  if (connected != TCP_OK) {
+    if (link.ConnectRefused()) return Outcome::ConnectionRefused();
+    if (connected == TCP_ERR_TIMEOUT) return Outcome::TimedOut();
+    return Outcome::NotConnected(connected);
   }
-  outcome.code = 0;
-  const bool whole = SendTestPage(&link, BuildTestPageLines(values, korean));
-  outcome.kind = whole ? OutcomeKind::kStored : OutcomeKind::kFailed;
-  return outcome;
+  if (!SendTestPage(&link, BuildTestPageLines(values, korean))) return Outcome::PageNotTaken();
+  return Outcome::Printed();
 }

@@ -10,10 +10,11 @@
 TestPageValues TestPageValuesOf(const FoundPrinter& printer);
 
 // Prints the page with `values` (Korean labels when `korean`) on `port` of the printer at
-// the dotted `address` (the page's own address and port, or those the user typed). kStored: every
-// line and the cut went out whole and the printer ended the connection in order; kRejected,
-// nothing sent, for an address no printer can have (RefusePeerAddress); kRefused: nothing
-// listens on the port (code TCP_ERR_*); kFailed: the connect failed (code TCP_ERR_*), or the
-// printer reset the connection or stopped taking the page (code 0).
+// the dotted `address` (the page's own address and port, or those the user typed).
+// kPrinted: every line and the cut went out whole and the printer ended the connection in
+// order; kRejected, nothing sent, for an address no printer can have (kNotAPrinterAddress);
+// kRefused: nothing listens on the port (kConnectionRefused); kFailed: the connect failed
+// (kNotConnected, kTimedOut), or the printer reset the connection or stopped taking the page
+// (kPageNotTaken).
 [[nodiscard]] Outcome PrintTestPage(const std::string& address, int port,
                                     const TestPageValues& values, bool korean);

@@ -1,7 +1,6 @@
 #include "engine/text_channel.h"
 
 #include "common/answer_room.h"
-#include "common/clock.h"
 #include "textproto/text_message.h"
 
 TextChannel::~TextChannel() { Close(); }
@@ -44,13 +43,6 @@ void TextChannel::Close() {
 
 bool TextChannel::DroppedDatagrams(uint32_t* dropped) const {
   return IsOpen() && ReadDroppedDatagrams(m_socket, dropped);
-}
-
-ChannelSend TextChannel::SendSearch(const std::vector<DatagramRoute>& routes,
-                                    const std::string* macDigits) {
-  const unsigned seed = MillisecondClock();
-  return SendRequest(
-      macDigits != nullptr ? BuildTextSearchMac(*macDigits, seed) : BuildTextSearch(seed), routes);
 }
 
 ChannelSend TextChannel::SendRequest(const std::string& request,

@@ -56,9 +56,7 @@ class TextChannel {
   // the system does not count them.
   [[nodiscard]] bool DroppedDatagrams(uint32_t* dropped) const;
 
-  // The requests: a search of every text printer (`macDigits` null) or of the one with these
-  // twelve hexadecimal digits, and a settings write. Each goes out once along every route.
-  ChannelSend SendSearch(const std::vector<DatagramRoute>& routes, const std::string* macDigits);
+  // A request (a search, a settings write, its read-back), once along every route.
   ChannelSend SendRequest(const std::string& request, const std::vector<DatagramRoute>& routes);
 
   // The next datagram within `timeoutMs` (0: only one that waits now): kReply with *reply.

@@ -15,7 +15,8 @@ bool ConcernsExchange(const ExchangeContext& context, uint32_t sourceAddress) {
   const ConfigHeader& reply = context.reply.header;
   switch (context.operation) {
     case OP_SEARCH:
-      return true;
+      // The answer to a settings write (or its late duplicate) is no search answer.
+      return reply.operation != OP_SET;
     case OP_SEARCH_DIRECTED:
       return (reply.flags & FLAG_DIRECTED) != 0;
     default:

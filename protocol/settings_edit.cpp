@@ -21,10 +21,3 @@ bool ApplyNetworkSettings(PrinterInfo* record, const NetworkSettings& settings) 
   }
   return true;
 }
-
-std::vector<std::string> WriteFailureMessages(int error, int socketError) {
-  if (error == SET_ERR_NO_RESPONSE) return {TEXT_NO_RESPONSE.english};
-  if (error == SET_ERR_PASSWORD) return {TEXT_PASSWORD_MISMATCH.english};
-  const int shown = error == SET_ERR_SOCKET ? socketError : error;
-  return {TEXT_ERROR_VALUE.english + std::to_string(shown), TEXT_UNKNOWN_ERROR.english};
-}

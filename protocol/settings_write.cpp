@@ -139,6 +139,7 @@ SettingsWriteResult RunWrite(const SettingsWrite& write, PrinterInfo* info,
       *info = context->reply.info;
       ending.result = 1;
       ending.status = context->reply.header.status;
+      ending.carriedRecord = received.count > static_cast<long>(CONFIG_HEADER_SIZE);
       break;
     }
     // A datagram too long for the buffer was dropped like any other that is not the answer.

@@ -56,12 +56,14 @@ struct SettingsWrite {
 };
 
 // The ending of a settings write: WritePrinterSettings's result, error and socket error,
-// and the status byte of the target's answer (0 when none came).
+// the status byte of the target's answer (0 when none came), and whether that answer
+// carried the record the printer now holds (a printer may answer with its header alone).
 struct SettingsWriteResult {
   int result = -1;
   int error = 0;
   int socketError = 0;
   uint8_t status = 0;
+  bool carriedRecord = false;
 };
 
 // WritePrinterSettings as `write` says; the same checks, results and errors

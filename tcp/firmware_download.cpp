@@ -1,7 +1,10 @@
 #include "tcp/firmware_download.h"
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "common/clock.h"
 #include "common/process_text.h"
@@ -54,17 +57,35 @@ IoResult WaitForDownloadReply(CTcpLink* link, uint8_t* buffer, size_t length) {
   return IoResult::Done(static_cast<long>(got));
 }
 
+IoResult ReadFirmwareFile(const std::string& path, std::vector<uint8_t>* image) {
+  const std::filesystem::path file = PathOfText(path);
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(file, error);
+  if (status.type() == std::filesystem::file_type::not_found) return IoResult::Failed(ENOENT);
+  if (error) return IoResult::Failed(error.value());
+  if (status.type() == std::filesystem::file_type::directory) return IoResult::Failed(EISDIR);
+  if (status.type() != std::filesystem::file_type::regular) return IoResult::Failed(ENODEV);
+  const uintmax_t size = std::filesystem::file_size(file, error);
+  if (error) return IoResult::Failed(error.value());
+  if (size > FILE_BODY_MAX) return {static_cast<long>(size), EFBIG};
+  // Read as it is now, up to one byte more than a download carries: a file that has grown
+  // past it since its size was asked would go out cut short.
+  errno = 0;
+  std::ifstream stream(file, std::ios::binary);
+  std::vector<uint8_t> read(FILE_BODY_MAX + 1);
+  stream.read(reinterpret_cast<char*>(read.data()), static_cast<std::streamsize>(read.size()));
+  if (stream.bad() || !stream.is_open()) return IoResult::Failed(errno != 0 ? errno : EIO);
+  read.resize(static_cast<size_t>(stream.gcount()));
+  if (read.size() > FILE_BODY_MAX) return {static_cast<long>(read.size()), EFBIG};
+  *image = std::move(read);
+  return IoResult::Done(static_cast<long>(image->size()));
+}
+
 BodySendResult SendFileBody(CTcpLink* link, const std::string& path) {
-  std::ifstream file(PathOfText(path), std::ios::binary);
-  if (!file) return {-1, false, false};
-  std::vector<uint8_t> body(FILE_BODY_MAX);
-  file.read(reinterpret_cast<char*>(body.data()), static_cast<std::streamsize>(body.size()));
-  const size_t read = static_cast<size_t>(file.gcount());
-  // A file that has grown past the buffer since it was chosen would go out cut short.
-  const bool tooLarge = read == body.size() && file.peek() != std::ifstream::traits_type::eof();
-  if (tooLarge || file.bad()) return {-1, false, false};
+  std::vector<uint8_t> body;
+  if (!ReadFirmwareFile(path, &body).Ok()) return {-1, false, false};
   // The body counts as sent once the printer has taken it, not when it is queued.
-  const StreamSendResult sent = link->SendTaken(body.data(), read);
+  const StreamSendResult sent = link->SendTaken(body.data(), body.size());
   return {static_cast<long>(sent.taken), sent.complete, sent.stalled, sent.answeredEarly};
 }
 

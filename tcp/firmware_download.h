@@ -83,6 +83,12 @@ constexpr uint32_t DOWNLOAD_REPLY_WAIT_MS = 10000;
 // the link failed).
 [[nodiscard]] IoResult WaitForDownloadReply(CTcpLink* link, uint8_t* buffer, size_t length);
 
+// Reads the update file at `path` (UTF-8) whole into *image: the one reader of update files,
+// when one is chosen and again when its body goes out. Count: its bytes. Errors (errno
+// values): ENOENT no such file, EISDIR a folder, ENODEV a device or a pipe, EFBIG more than
+// FILE_BODY_MAX bytes (count: its size), else the system's error of the read.
+[[nodiscard]] IoResult ReadFirmwareFile(const std::string& path, std::vector<uint8_t>* image);
+
 // Whether a path names an update file: it contains "QNEther_v" and "bin" anywhere, case
 // sensitive (folders included).
 bool IsFirmwareFileName(const std::string& path);

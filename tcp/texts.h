@@ -1,5 +1,5 @@
-// The TCP services' texts for users: the failed connect, the firmware download and the
-// labels of the test page, English and Korean side by side. Constant data; thread-safe.
+// The TCP services' texts for users: the failed connect and the labels of the test page,
+// English and Korean side by side. Constant data; thread-safe.
 #pragma once
 
 #include "common/core_text.h"
@@ -21,17 +21,6 @@ constexpr ConnectErrorEntry CONNECT_ERROR_TEXTS[] = {
     {TCP_ERR_BLOCKING, {"ioctl() ERROR", "ioctl() 에러"}},
 };
 constexpr CoreText CONNECT_ERROR_CAPTION{"ERROR", "에러"};
-
-// The printer's address, which the window's download and test print read from a field.
-constexpr CoreText TEXT_TYPE_IP_ADDRESS = EnglishOnly("Please Type the IP Address");
-
-// The update file and the outcome of its download.
-constexpr CoreText TEXT_CANNOT_OPEN_FILE = EnglishOnly("Can't Open File !");
-constexpr CoreText TEXT_DOWNLOAD_REFUSED = EnglishOnly("Fail Program Download!");
-constexpr CoreText TEXT_DOWNLOAD_COMPLETED{
-    "Firmware downloading is completed.\nPlease turn off the printer and turn it on again.",
-    "펌웨어가 정상적으로 다운로드 되었습니다.\n정상적인 사용을 위해 프린터를 끈 후 다시 켜 "
-    "주십시요."};
 
 // The test page's labels: the English ones 12 characters wide before ": ", the Korean ones
 // 16 bytes wide in code page 949.

@@ -1,10 +1,5 @@
 #include "textproto/text_exchange.h"
 
-#include <algorithm>
-#include <utility>
-
-#include "common/clock.h"
-#include "common/filing_index.h"
 #include "textproto/text_message.h"
 
 namespace {
@@ -12,10 +7,6 @@ namespace {
 // The first 128 characters of the reply at the start of `buffer`.
 std::string MessageOf(const std::vector<uint8_t>& buffer) {
   return std::string(reinterpret_cast<const char*>(buffer.data()), TEXT_MESSAGE_SIZE);
-}
-
-bool HasCode(const TextReply& reply, const char* code) {
-  return reply.message.compare(TXT_POS_CODE, 2, code) == 0;
 }
 
 }  // namespace
@@ -49,41 +40,4 @@ SocketHandle OpenTextSocket(int* error) {
   }
   *error = 0;
   return socket;
-}
-
-std::vector<TextReply> CollectTextReplies(SocketHandle socket, const char* code, uint32_t quietMs,
-                                          uint32_t ceilingMs,
-                                          const std::function<bool()>& keepCollecting,
-                                          size_t capacity, uint32_t* overflow) {
-  uint32_t notKept = 0;
-  std::vector<TextReply> replies;
-  std::vector<uint8_t> buffer(TEXT_RECEIVE_BUFFER_SIZE);
-  FilingIndex filed;  // the MAC texts of the printers in `replies`
-  const uint32_t start = MillisecondClock();
-  uint32_t lastNew = start;
-  for (;;) {
-    const uint32_t now = MillisecondClock();
-    const uint32_t quiet = now - lastNew;
-    const uint32_t elapsed = now - start;
-    const bool busy = keepCollecting && keepCollecting();
-    if (elapsed >= ceilingMs || (quiet >= quietMs && !busy)) break;
-    uint32_t wait = quiet < quietMs ? quietMs - quiet : TEXT_BUSY_POLL_MS;
-    if (busy) wait = std::min(wait, TEXT_BUSY_POLL_MS);
-    wait = std::min(wait, ceilingMs - elapsed);
-    TextReply reply;
-    const TextReceived got = ReceiveTextReply(socket, wait, &buffer, &reply);
-    if (got == TextReceived::kFailed) break;
-    if (got != TextReceived::kReply || !HasCode(reply, code)) continue;
-    const FilingKey key = MacTextKey(reply.message.data() + TXT_POS_MAC, reply.interfaceIndex);
-    if (filed.Find(key) >= 0) continue;
-    if (replies.size() >= capacity) {
-      ++notKept;
-      continue;
-    }
-    filed.File(key, replies.size());
-    replies.push_back(std::move(reply));
-    lastNew = MillisecondClock();
-  }
-  if (overflow != nullptr) *overflow = notKept;
-  return replies;
 }

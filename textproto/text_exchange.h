@@ -1,10 +1,9 @@
-// The text protocol's exchanges on a datagram socket (UDP port 27700): opening the socket,
-// receiving a reply, collecting the replies to a search. Used by the engine and the
+// The text protocol's exchanges on a datagram socket (UDP port 27700): opening the socket
+// and receiving a reply. Used by the engine and the
 // simulator. Blocking; not thread-safe.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,16 +43,3 @@ enum class TextReceived {
 // reads it whole into `buffer` (TEXT_RECEIVE_BUFFER_SIZE bytes); a reply goes to *reply.
 [[nodiscard]] TextReceived ReceiveTextReply(SocketHandle socket, uint32_t timeoutMs,
                                             std::vector<uint8_t>* buffer, TextReply* reply);
-
-// The first reply with message code `code` of each printer on each interface it answers on
-// (AcceptTextReply; one printer per MAC text, whatever the case of its letters), in arrival
-// order, until `quietMs` have passed without a new printer's reply and `keepCollecting`
-// (may be empty) says false, and at the latest `ceilingMs` after the call. While
-// `keepCollecting` says true it is asked again at least every TEXT_BUSY_POLL_MS. Repeats and
-// other datagrams do not prolong it. At most `capacity` replies are kept; those of further
-// printers are counted in *overflow (may be null) and do not prolong it either.
-constexpr uint32_t TEXT_BUSY_POLL_MS = 10;
-[[nodiscard]] std::vector<TextReply> CollectTextReplies(SocketHandle socket, const char* code,
-                                                        uint32_t quietMs, uint32_t ceilingMs,
-                                                        const std::function<bool()>& keepCollecting,
-                                                        size_t capacity, uint32_t* overflow);

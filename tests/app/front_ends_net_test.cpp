@@ -153,6 +153,10 @@ void FrontEndsNetTest::bothFrontEndsReportTheSameOutcome_data() {
                           << "" << CONFIG_MAC << once << QStringList{"stored"} << true;
   QTest::newRow("kept values") << twoHosts << "--printer mac=02:00:00:00:00:01,keeps-settings"
                                << "" << CONFIG_MAC << once << QStringList{"kept"} << false;
+  // Its answer to the write carries no record: both read it back and find the new port.
+  QTest::newRow("header-only answer")
+      << twoHosts << "--printer mac=02:00:00:00:00:01,header-only-on-write"
+      << "" << CONFIG_MAC << once << QStringList{"stored"} << true;
   QTest::newRow("status 7") << twoHosts << "--printer mac=02:00:00:00:00:01,write-status=7"
                             << "" << CONFIG_MAC << once << QStringList{"refused"} << false;
   // The window asks for the password after the refusal; the CLI is run again with it.

@@ -185,7 +185,10 @@ void ListMenuTest::windowMenuReachesSearchAtAnAddressByKeyboard() {
   // While the MAC address search is switched on, Search is off, and so is its address search.
   auto* searchAt = window.Find<QAction>("search_at_address_action");
   QVERIFY(searchAt->isEnabled());
-  QTest::mouseClick(window.Find<QWidget>("1057_search_by_mac"), Qt::LeftButton);
+  // Switched on from the keyboard: a click's place on the caption depends on the fonts.
+  auto* byMac = window.Find<QWidget>("1057_search_by_mac");
+  byMac->setFocus();
+  QTest::keyClick(byMac, Qt::Key_Space);
   QVERIFY(!search->isEnabled());
   QVERIFY(!searchAt->isEnabled());
 }

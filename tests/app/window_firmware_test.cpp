@@ -15,7 +15,6 @@
 
 #include "app/file_dialog.h"
 #include "app/message_box.h"
-#include "app/status_words.h"
 #include "tcp/download_header.h"
 #include "tests/app/window_fixture.h"
 
@@ -253,12 +252,17 @@ void WindowFirmwareTest::downloadOutcomes() {
 
 void WindowFirmwareTest::aBodyThePrinterDoesNotTakeFails_data() {
   QTest::addColumn<QString>("fault");
-  QTest::newRow("body not read after the ready reply") << "--download-stall-body";
-  QTest::newRow("ACK before the body was taken") << "--download-early-ack";
+  QTest::addColumn<QString>("why");  // the start of the first message
+  QTest::newRow("body not read after the ready reply")
+      << "--download-stall-body"
+      << "the printer stopped taking the firmware file after ";
+  QTest::newRow("ACK before the body was taken") << "--download-early-ack"
+                                                 << "the firmware file did not go out whole";
 }
 
 void WindowFirmwareTest::aBodyThePrinterDoesNotTakeFails() {
   QFETCH(QString, fault);
+  QFETCH(QString, why);
   setenv("LANG", "en_US.UTF-8", 1);
   const auto folder = NeutralFolder();
   QVERIFY(folder);
@@ -279,7 +283,10 @@ void WindowFirmwareTest::aBodyThePrinterDoesNotTakeFails() {
   QElapsedTimer elapsed;
   elapsed.start();
   window.Click("1039_firmware_update");
-  QCOMPARE(m_messages, QStringList{"Fail Program Download!"});
+  // What became of the file, then the download's own message.
+  QCOMPARE(m_messages.size(), 2);
+  QVERIFY2(m_messages[0].startsWith(why), qPrintable(m_messages[0]));
+  QCOMPARE(m_messages[1], QStringLiteral("Fail Program Download!"));
   QVERIFY(answerer.Outcomes().empty());  // never "completed"
   // The stalled body: given up after 10 s without progress, not held by the printer.
   QVERIFY(elapsed.elapsed() < 20000);

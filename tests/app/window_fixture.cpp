@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <thread>
 
-#include "app/status_words.h"
 #include "common/byte_reader.h"
 #include "common/socket_port.h"
 #include "textproto/text_message.h"
@@ -26,8 +25,6 @@ void ResetWindowTestState() {
   unsetenv("LC_ALL");
   unsetenv("LC_CTYPE");
   setenv("LANG", "en_US.UTF-8", 1);
-  g_bSearchDone = g_bSaveDone = 0;
-  g_nAsyncRows = g_nSyncRows = g_nTotalRows = 0;
 }
 
 std::unique_ptr<SimPeer> StartPeer(const std::vector<std::string>& args) {
@@ -184,7 +181,7 @@ void StatusAnswerer::Poll() {
   auto* status = qobject_cast<CProgressDlg*>(QApplication::activeModalWidget());
   if (status == nullptr || !status->isVisible() || status->TimerRunning()) return;
   const bool okShown = status->OkButton()->isVisible();
-  m_outcomes.push_back({status->windowTitle(), status->StatusText(), okShown, status->Ticks()});
+  m_outcomes.push_back({status->windowTitle(), status->StatusText(), okShown});
   if (okShown) {
     QTest::mouseClick(status->OkButton(), Qt::LeftButton);
   } else {

@@ -88,7 +88,6 @@ class StatusAnswerer {
     QString caption;
     QString text;
     bool okShown;
-    int ticks;
   };
 
   StatusAnswerer();

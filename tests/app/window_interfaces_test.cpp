@@ -11,7 +11,6 @@
 #include <string>
 
 #include "app/message_box.h"
-#include "app/status_words.h"
 #include "tests/app/window_fixture.h"
 #include "tests/net/sim_process.h"
 #include "tests/net/two_networks.h"

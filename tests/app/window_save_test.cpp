@@ -12,7 +12,6 @@
 
 #include "app/message_box.h"
 #include "app/password_prompt.h"
-#include "app/status_words.h"
 #include "common/byte_reader.h"
 #include "common/socket_port.h"
 #include "protocol/config_header.h"
@@ -173,8 +172,6 @@ void WindowSaveTest::textRowSaveWithoutAcknowledgementFails() {
   QCOMPARE(answerer.Outcomes()[0].caption, QStringLiteral("Save Result"));
   QCOMPARE(answerer.Outcomes()[0].text, QStringLiteral("Save Error !!!"));
   QVERIFY(!answerer.Outcomes()[0].okShown);
-  QCOMPARE(answerer.Outcomes()[0].ticks, 7);
-  QCOMPARE(g_bSaveDone, SAVE_WAITING);
   QCOMPARE(window.Rows(), QStringList{"44:A8:C2:00:00:09"});
   // The row keeps what its printer answered: a new row shows row 0 again.
   if (!networkDown) {
@@ -354,7 +351,10 @@ void WindowSaveTest::saveRefusesWhatAPrinterCannotHold() {
 
   StatusAnswerer answerer;
   window.Click("1026_save");
-  QCOMPARE(m_events, QStringList{message});
+  // The refusal, then the rule the values break.
+  QCOMPARE(m_events.size(), 2);
+  QCOMPARE(m_events[0], message);
+  QVERIFY2(m_events[1].contains(QLatin1String(" is not usable with ")), qPrintable(m_events[1]));
   QVERIFY(answerer.Outcomes().empty());  // nothing went out, so nothing is awaited
   if (text) {
     QCOMPARE(peer->TextPrinters()[0].settings.ipAddress, HostAddress("198.51.100.21"));
@@ -394,7 +394,10 @@ void WindowSaveTest::configRowSave_data() {
       << QStringList{"No response from selected Ethernet Card."} << false;
   QTest::newRow("socket error") << int(ConfigSetup::kConfigPortTaken) << "198.51.100.77"
                                 << QStringList{QStringLiteral("value=%1").arg(EADDRINUSE),
-                                               "Unknown Error..."}
+                                               "Unknown Error...",
+                                               QString::fromStdString(
+                                                   "cannot write on UDP port 50005: " +
+                                                   SocketErrorText(EADDRINUSE))}
                                 << false;
 }
 
@@ -425,13 +428,18 @@ void WindowSaveTest::configRowSave() {
   elapsed.start();
   window.Click("1026_save");
   CloseSocket(taken);
-  QCOMPARE(m_events, messages);
+  // An address the printer cannot hold is refused with the rule it breaks after the message.
+  const bool ruled = messages == QStringList{"Wrong Local IP address."};
+  QCOMPARE(m_events.mid(0, messages.size()), messages);
+  QCOMPARE(m_events.size(), messages.size() + (ruled ? 1 : 0));
+  if (ruled)
+    QVERIFY2(m_events.last().startsWith(ip + " is not usable with mask "),
+             qPrintable(m_events.last()));
   for (const MessageRequest& message : m_messages) QCOMPARE(message.icon, QMessageBox::Warning);
   const PrinterInfo stored = peer->Printers()[0];
   if (saved) {
     QCOMPARE(int(answerer.Outcomes().size()), 1);
     QCOMPARE(answerer.Outcomes()[0].text, QStringLiteral("Save Completed !!!"));
-    QCOMPARE(answerer.Outcomes()[0].ticks, 0);  // confirmed at the first tick
     QCOMPARE(stored.ipAddress, Ipv4("198.51.100.77"));
     QCOMPARE(stored.gateway, Ipv4("198.51.100.254"));
     QCOMPARE(GetPrintPort(stored), uint16_t(9500));

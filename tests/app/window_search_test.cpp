@@ -18,7 +18,6 @@
 #include "app/config_dlg.h"
 #include "app/message_box.h"
 #include "app/progress_dlg.h"
-#include "app/status_words.h"
 #include "common/byte_reader.h"
 #include "common/checksum32.h"
 #include "common/socket_port.h"
@@ -111,13 +110,10 @@ void WindowSearchTest::searchListsConfigRowsSortedThenTextRowsInArrivalOrder() {
   window.Search();
   // The text replies came during the exchange but wait until the handler has returned.
   QCOMPARE(window.Rows(), BOTH_FAMILIES_CONFIG_ROWS);
-  QCOMPARE(g_nSyncRows, 5);
-  QCOMPARE(g_bSearchDone, 1);
   QTRY_COMPARE(window.Rows(), BOTH_FAMILIES_CONFIG_ROWS + BOTH_FAMILIES_TEXT_ROWS);
   QCOMPARE(window.Results()->currentRow(), 0);
   QCOMPARE(window.Address("1023_ip"), QStringLiteral("198.51.100.10"));
   QTRY_VERIFY_WITH_TIMEOUT(window.VisibleStatus() == nullptr, SETTLE_TIMEOUT_MS);
-  QCOMPARE(g_nTotalRows, 8);
   QCOMPARE(window.Rows(), BOTH_FAMILIES_CONFIG_ROWS + BOTH_FAMILIES_TEXT_ROWS);  // no repeat
   QVERIFY(m_messages.empty());
 
@@ -152,7 +148,7 @@ void WindowSearchTest::searchPaintsWhileItWaitsAndDefersClosing() {
     bool windowOpenAfterClose = false;
   } during;
   QTimer::singleShot(400, &window.dialog, [&] {
-    during.searching = g_bSearchDone == 0;
+    during.searching = window.Results()->count() == 0;
     CProgressDlg* status = window.VisibleStatus();
     during.statusShown = status != nullptr;
     if (status != nullptr) during.statusText = status->StatusText();
@@ -297,7 +293,6 @@ void WindowSearchTest::nothingFoundDisablesTheSettings() {
       QStringLiteral("Cannot search the ethernet printer.\nPlease check the firewall..."),
       SETTLE_TIMEOUT_MS);
   QVERIFY(status->OkButton()->isVisible());
-  QCOMPARE(g_nTotalRows, 0);
 }
 
 void WindowSearchTest::emptyResultClearsTheShownPrinter_data() {
@@ -351,7 +346,6 @@ void WindowSearchTest::lateRepliesAddRowsAndShowRowZero() {
   QCOMPARE(window.Rows().last(), QStringLiteral("44:A8:C2:00:00:09"));
   QCOMPARE(window.Results()->currentRow(), 0);
   QCOMPARE(window.Address("1023_ip"), QStringLiteral("198.51.100.10"));
-  QCOMPARE(g_nAsyncRows, 2);
   window.ClickRow(2);
   QCOMPARE(window.Address("1023_ip"), QStringLiteral("198.51.100.29"));
 
@@ -462,7 +456,6 @@ void WindowSearchTest::acknowledgementWithoutAWaitingSaveChangesNoRow() {
     // An acknowledgement names no printer; without a save that waits it answers nothing.
     QVERIFY(SendFromPrinter(peer->Lab(), BuildTextSetAck("44A8C2000001", 3)));
     QTest::qWait(300);
-    QCOMPARE(g_bSaveDone, SAVE_WAITING);
     QCOMPARE(window.Rows(), rows);
     QCOMPARE(window.Results()->currentRow(), selected);
   }
@@ -479,7 +472,7 @@ void WindowSearchTest::secondWindowCannotBindButStillSearches() {
   bool configSearchStillAhead = false;
   SetMessageBoxHandler([&](const MessageRequest& request) {
     m_messages.push_back(request);
-    configSearchStillAhead = g_bSearchDone == 0 && second.Results()->count() == 0;
+    configSearchStillAhead = second.Results()->count() == 0;
   });
   second.Search();
   QCOMPARE(int(m_messages.size()), 1);
@@ -517,7 +510,6 @@ void WindowSearchTest::threeHundredPrintersInOneBurstAreListedAndShownEach() {
   QCOMPARE(window.Address("1023_ip"), QStringLiteral("198.51.100.202"));
   QVERIFY(window.Find("1048_firmware_group")->isVisible());
   QTRY_VERIFY_WITH_TIMEOUT(window.VisibleStatus() == nullptr, SETTLE_TIMEOUT_MS);
-  QCOMPARE(g_nTotalRows, 2 * PRINTERS);
 }
 
 void WindowSearchTest::macPartsMoveTheFocus() {
@@ -605,7 +597,6 @@ void WindowSearchTest::readBroadcastsTheAddressAndListsItsPrinter() {
   window.TypeMac(QStringLiteral("12"), QStringLiteral("34"), QStringLiteral("56"));
   QTest::mouseClick(window.Button("1047_read"), Qt::LeftButton);
   QVERIFY(window.VisibleStatus() != nullptr);
-  QCOMPARE(g_bSearchDone, 1);
   printer.join();
   QCOMPARE(request.size(), TEXT_MESSAGE_SIZE);
   QVERIFY(IsValidTextRequest(reinterpret_cast<const uint8_t*>(request.data()), request.size()));

@@ -11,7 +11,6 @@
 
 #include "app/file_dialog.h"
 #include "app/message_box.h"
-#include "app/status_words.h"
 #include "common/code_page.h"
 #include "tests/app/window_fixture.h"
 
@@ -153,13 +152,15 @@ void WindowTestPrintTest::addressAndConnectFailures_data() {
     QTest::newRow(name + "the PC itself")
         << button << field << "en_US.UTF-8"
         << "127.0.0.1"
-        << "127.0.0.1 cannot be a printer's address: nothing was sent." << QString()
-        << int(QMessageBox::Warning);
+        << "127.0.0.1 cannot be a printer's address: 127.x.x.x is the loopback network; nothing "
+           "was sent."
+        << QString() << int(QMessageBox::Warning);
     QTest::newRow(name + "a multicast address, Korean")
         << button << field << "ko_KR.UTF-8"
         << "224.0.0.1"
-        << "224.0.0.1 주소는 프린터 주소가 될 수 없습니다. 아무것도 보내지 않았습니다." << QString()
-        << int(QMessageBox::Warning);
+        << "224.0.0.1 주소는 프린터 주소가 될 수 없습니다(it is a multicast address). 아무것도 "
+           "보내지 않았습니다."
+        << QString() << int(QMessageBox::Warning);
   }
 }
 

@@ -17,6 +17,7 @@ constexpr const char* PRINTERS =
     "--printer mac=02:00:00:00:00:01,ip=198.51.100.10,model=16,password=secret "
     "--printer mac=02:00:00:00:00:02,ip=198.51.100.11,model=19 "
     "--printer mac=02:00:00:00:00:03,header-only "
+    "--printer mac=02:00:00:00:00:04,ip=198.51.100.12,header-only-on-write "
     "--text-printer mac=44A8C2000001,ip=198.51.100.20";
 
 // A plan file of this test program's own, removed with the object.
@@ -84,8 +85,8 @@ TEST_F(ApplyTest, APlanWhoseAddressesConflictIsRefusedBeforeAnythingIsWritten) {
        "but 44:A8:C2:00:00:01 holds it and keeps it\n"},
       {"an address not usable under its mask",
        "mac,ip,mask\n44:A8:C2:00:00:01,198.51.100.127,255.255.255.128\n",
-       "line 2: 198.51.100.127 is not usable with mask 255.255.255.128: it is a broadcast "
-       "address (Wrong Local IP address.)\n"},
+       "line 2: Wrong Local IP address. 198.51.100.127 is not usable with mask "
+       "255.255.255.128: it is a broadcast address\n"},
       // Addresses that would make the printer unreachable, refused by the rule they break.
       {"the subnet's network address", "mac,ip\n44:A8:C2:00:00:01,198.51.100.0\n",
        "it is the subnet's network address"},
@@ -142,10 +143,11 @@ TEST_F(ApplyTest, ADryRunShowsEachChangeAndWritesNothing) {
   // A gateway the printer cannot reach is refused, as Save refuses it.
   const CliResult far = Apply("--dry-run", "mac,gateway\n02:00:00:00:00:02,192.0.2.1\n");
   EXPECT_EQ(2, far.status);
-  EXPECT_NE(
-      std::string::npos,
-      far.err.find("line 2: gateway 192.0.2.1 is not usable with 198.51.100.11/255.255.255.0: "
-                   "the gateway is outside the printer's subnet"))
+  EXPECT_NE(std::string::npos,
+            far.err.find("line 2: Wrong gateway address: the gateway must be 0.0.0.0 (none) or "
+                         "another address in the printer's subnet. gateway 192.0.2.1 is not "
+                         "usable with 198.51.100.11/255.255.255.0: the gateway is outside the "
+                         "printer's subnet"))
       << far.err;
   EXPECT_EQ(std::string::npos, SimLog().find("stored")) << SimLog();
   EXPECT_TRUE(ChangeLog().empty());
@@ -208,7 +210,7 @@ TEST_F(ApplyTest, RowsThatDoNotEndAsPlannedFailTheRun) {
       "line 4: 02:00:00:00:00:02 changed: port 9100 -> 9600\n"
       // A printer that reports no settings cannot show that it took them.
       "line 5: 02:00:00:00:00:03 not verified: ip 0.0.0.0 -> 198.51.100.60, mask 0.0.0.0 -> "
-      "255.255.255.0 (the printer now has ip 0.0.0.0 mask 0.0.0.0)\n",
+      "255.255.255.0 (The printer answered but kept ip 0.0.0.0, mask 0.0.0.0.)\n",
       apply.out);
   const std::vector<std::string> log = ChangeLog();
   ASSERT_EQ(3u, log.size());
@@ -220,8 +222,24 @@ TEST_F(ApplyTest, RowsThatDoNotEndAsPlannedFailTheRun) {
   EXPECT_NE(std::string::npos,
             log[2].find("\"outcome\": \"kept\", \"changes\": {\"ip\": [\"0.0.0.0\", "
                         "\"198.51.100.60\"], \"mask\": [\"0.0.0.0\", \"255.255.255.0\"]}, "
-                        "\"detail\": \"the printer now has ip 0.0.0.0 mask 0.0.0.0\""))
+                        "\"detail\": \"The printer answered but kept ip 0.0.0.0, mask 0.0.0.0.\""))
       << log[2];
+}
+
+TEST_F(ApplyTest, APrinterThatAnswersWithItsHeaderAloneIsVerifiedEveryRun) {
+  // Its answer to a write carries no record: each run reads it back and finds the port it
+  // stored, whatever late answers to the write reach the search.
+  for (int run = 0; run < 10; ++run) {
+    SCOPED_TRACE(run);
+    const std::string port = std::to_string(9300 + run);
+    const CliResult apply = Apply("--json", "mac,port\n02:00:00:00:00:04," + port + "\n");
+    EXPECT_EQ(0, apply.status) << apply.err;
+    EXPECT_NE(std::string::npos, apply.out.find("\"outcome\": \"stored\"")) << apply.out;
+    EXPECT_NE(std::string::npos, SimLog().find("stored 02:00:00:00:00:04 ip=198.51.100.12 "
+                                               "mask=255.255.255.0 gateway=198.51.100.1 port=" +
+                                               port))
+        << SimLog();
+  }
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST(HostileNetwork, OnlyThePrintersOwnAnswerVerifiesAWrite) {
     const CliResult set =
         RunCli(*lab, "set --log " + log + " --mac " + row.mac + " --port 9300", "timeout 30");
     EXPECT_EQ(1, set.status) << set.err;
-    EXPECT_NE(std::string::npos, set.err.find("the printer answered but kept port 9100"))
+    EXPECT_NE(std::string::npos, set.err.find("The printer answered but kept port 9100."))
         << set.err;
     EXPECT_EQ(std::string::npos, set.out.find("Save Completed")) << set.out;
     const std::string logged = ReadFile(log);

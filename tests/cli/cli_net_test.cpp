@@ -174,13 +174,14 @@ TEST(NetvoraCli, SetBelievesOnlyTheValuesThePrinterShows) {
     const char* outcome;
   } rows[] = {
       {"configuration printer keeps its port", "--mac 02:00:00:00:00:01 --port 9200", 1,
-       "the printer answered but kept port 9101",
+       "The printer answered but kept port 9101.",
        "kept\", \"changes\": {\"port\": [9101, 9200]}, "
-       "\"detail\": \"netvora-cli set: the printer answered but kept port 9101\""},
-      {"configuration printer answers with a header only", "--mac 02:00:00:00:00:02 --port 9200", 1,
-       "the printer answered but kept ", "kept"},
+       "\"detail\": \"The printer answered but kept port 9101.\""},
+      // Its answer carries no record: read back, it shows the port it stored.
+      {"configuration printer answers with a header only", "--mac 02:00:00:00:00:02 --port 9200", 0,
+       "", "stored"},
       {"text printer acknowledges and keeps its port", "--mac 44:A8:C2:00:00:01 --port 9200", 1,
-       "the printer answered but kept port 9101", "kept\", \"changes\": {\"port\": [9101, 9200]}"},
+       "The printer answered but kept port 9101.", "kept\", \"changes\": {\"port\": [9101, 9200]}"},
       {"text printer stores the change", "--mac 44:A8:C2:00:00:02 --port 9200", 0, "", "stored"},
   };
   const std::string log = TempPath("verified.jsonl");
@@ -348,7 +349,7 @@ TEST(NetvoraCli, FlashReportsEachStepAndTheOutcome) {
        "Firmware downloading is completed.", ""},
       {"NAK replies in one read", "--download-nak-joined", 1, "final reply: status 21",
        "Fail Program Download!"},
-      {"nothing listening", "--no-download", 1, "", "connect timeout ERROR"},
+      {"nothing listening", "--no-download", 1, "", "The printer refused the connection"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -372,7 +373,8 @@ TEST(NetvoraCli, TestPrintReportsAPageThatDidNotReachThePrinter) {
     const char* simArgs;
     const char* message;
   } rows[] = {
-      {"the print port resets the connection", "--print-reset", "the page did not reach"},
+      {"the print port resets the connection", "--print-reset",
+       "test page did not reach the printer"},
       {"nothing listens on the print port", "--print-port 0", "refused the connection"},
   };
   for (const Row& row : rows) {

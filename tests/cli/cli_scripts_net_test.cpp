@@ -158,7 +158,7 @@ TEST(CliScripts, ApplyAndTestPrintReachARoutedSiteWithTo) {
   const CliResult print =
       RunCli(*lab, "test-print --json --to=203.0.113.2 --mac 02:00:00:00:00:05");
   EXPECT_EQ(0, print.status) << print.err;
-  EXPECT_EQ("stored", Json(print.out).value("outcome", "")) << print.out;
+  EXPECT_EQ("printed", Json(print.out).value("outcome", "")) << print.out;
   std::string log;
   for (int tries = 0; tries < 50 && log.find("printed") == std::string::npos; ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

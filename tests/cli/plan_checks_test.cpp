@@ -1,4 +1,5 @@
-// The checks of a plan against the printers found: the conflict rules as a table.
+// The checks of a plan as a whole against the printers found: the conflict rules as a
+// table.
 #include "cli/plan_checks.h"
 
 #include <gtest/gtest.h>
@@ -34,20 +35,7 @@ struct Expected {
   const char* text;
 };
 
-TEST(CheckPlan, RefusesAddressConflictsAndWhatSaveWouldRefuse) {
-  PlannedPrinter unusable = Config(2, "M1", "198.51.100.10", "198.51.100.255");
-  PlannedPrinter hostMask = Config(2, "M1", "198.51.100.10", "198.51.100.20");
-  hostMask.after.mask = Address("255.255.255.255");
-  hostMask.after.gateway = 0;
-  PlannedPrinter classABroadcast = Config(2, "M1", "10.0.0.1", "10.255.255.255");
-  classABroadcast.after.mask = Address("255.0.0.0");
-  classABroadcast.after.gateway = 0;
-  PlannedPrinter unchangedButOdd = Config(2, "M1", "198.51.100.255", nullptr);
-  unchangedButOdd.after = unchangedButOdd.before;  // nothing to write: nothing to refuse
-  PlannedPrinter farGateway = Config(2, "M1", "198.51.100.10", nullptr);
-  farGateway.after.gateway = Address("192.0.2.1");
-  PlannedPrinter noGateway = Config(2, "M1", "198.51.100.10", nullptr);
-  noGateway.after.gateway = 0;
+TEST(CheckPlan, RefusesAddressConflictsAndSettingsTheRowsCannotHave) {
   PlannedPrinter textWithPassword = Config(2, "M1", "198.51.100.10", nullptr);
   textWithPassword.textFamily = true;
   textWithPassword.passwordGiven = true;
@@ -100,32 +88,6 @@ TEST(CheckPlan, RefusesAddressConflictsAndWhatSaveWouldRefuse) {
        {Config(2, "M1", "198.51.100.10", nullptr)},
        {{"K", Address("198.51.100.10")}},
        {}},
-      {"the broadcast address of the subnet",
-       {unusable},
-       {},
-       {{2,
-         "198.51.100.255 is not usable with mask 255.255.255.0: it is a broadcast address "
-         "(Wrong Local IP address.)"}}},
-      {"a host mask",
-       {hostMask},
-       {},
-       {{2,
-         "198.51.100.20 is not usable with mask 255.255.255.255: the subnet mask leaves fewer "
-         "than two host addresses (Wrong Local IP address.)"}}},
-      {"the broadcast address of a class A network",
-       {classABroadcast},
-       {},
-       {{2,
-         "10.255.255.255 is not usable with mask 255.0.0.0: it is a broadcast address "
-         "(Wrong Local IP address.)"}}},
-      {"an unusable address that the row does not change", {unchangedButOdd}, {}, {}},
-      {"a gateway outside the subnet",
-       {farGateway},
-       {},
-       {{2,
-         "gateway 192.0.2.1 is not usable with 198.51.100.10/255.255.255.0: the gateway is "
-         "outside the printer's subnet, where the printer cannot reach it"}}},
-      {"no gateway", {noGateway}, {}, {}},
       {"ports a user may not give",
        {lowPort, highPort},
        {},

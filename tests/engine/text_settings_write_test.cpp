@@ -96,13 +96,66 @@ TEST(TextSettingsWrite, OnlyThePrintersOwnAnswersDecide) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     TextSettingsWrite write(Printer(), Wanted(9300));
+    write.Sent(0);
     for (size_t i = 0; i < row.heard.size(); ++i) {
       SCOPED_TRACE(i);
-      EXPECT_EQ(row.steps[i], write.OnReply(row.heard[i]));
+      const Step step = write.OnReply(row.heard[i]);
+      EXPECT_EQ(row.steps[i], step);
+      if (step == Step::kAcknowledged) write.ReadBackSent(true, 0);
     }
     const Outcome outcome = write.Result();
     EXPECT_EQ(row.outcome, outcome.kind);
     EXPECT_EQ(row.detail, outcome.detail);
     EXPECT_EQ(write.Done(), outcome.readBack.has_value());
+  }
+}
+
+TEST(TextSettingsWrite, OnlyAnAnswerAfterTheReadBackRequestCounts) {
+  TextSettingsWrite write(Printer(), Wanted(9300));
+  write.Sent(0);
+  ASSERT_EQ(TextSettingsWrite::Step::kAcknowledged,
+            write.OnReply(Heard(BuildTextSetAck("44A8C2000001", 4), PRINTER_INTERFACE)));
+  // An older answer that arrives before the read-back went out says nothing of the write.
+  EXPECT_EQ(TextSettingsWrite::Step::kIgnored,
+            write.OnReply(Heard(Info("44A8C2000001", 9100), PRINTER_INTERFACE)));
+  write.ReadBackSent(true, 10);
+  EXPECT_EQ(TextSettingsWrite::Step::kDone,
+            write.OnReply(Heard(Info("44A8C2000001", 9300), PRINTER_INTERFACE)));
+  EXPECT_EQ(OutcomeKind::kStored, write.Result().kind);
+}
+
+TEST(TextSettingsWrite, ItsWaitsEndIt) {
+  const std::string ack = BuildTextSetAck("44A8C2000001", 4);
+  const struct {
+    const char* name;
+    bool acknowledged;
+    bool readBackSent;
+    uint32_t now;  // ms after the step that began the wait, which began at 1000
+    bool done;
+    uint32_t remaining;
+    OutcomeReason reason;
+  } rows[] = {
+      {"waiting for the acknowledgement", false, false, TEXT_SET_ACK_WAIT_MS - 1, false, 1,
+       OutcomeReason::kNotAcknowledged},
+      {"no acknowledgement in time", false, false, TEXT_SET_ACK_WAIT_MS, true, 0,
+       OutcomeReason::kNotAcknowledged},
+      {"waiting for the read-back", true, true, TEXT_READ_BACK_WAIT_MS - 1, false, 1,
+       OutcomeReason::kNotReadBack},
+      {"no read-back in time", true, true, TEXT_READ_BACK_WAIT_MS, true, 0,
+       OutcomeReason::kNotReadBack},
+      {"a read-back that could not go out", true, false, 0, true, 0, OutcomeReason::kNotReadBack},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TextSettingsWrite write(Printer(), Wanted(9300));
+    write.Sent(1000);
+    if (row.acknowledged) {
+      ASSERT_EQ(TextSettingsWrite::Step::kAcknowledged,
+                write.OnReply(Heard(ack, PRINTER_INTERFACE)));
+      write.ReadBackSent(row.readBackSent, 1000);
+    }
+    EXPECT_EQ(row.remaining, write.Remaining(1000 + row.now));
+    EXPECT_EQ(row.done, write.OnTime(1000 + row.now));
+    EXPECT_EQ(row.reason, write.Result().reason);
   }
 }

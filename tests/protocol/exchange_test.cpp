@@ -21,6 +21,7 @@ constexpr uint32_t SOURCE_B = 0x0B6433C6;  // 198.51.100.11
 
 struct ReplyOptions {
   uint8_t flags = FLAG_REPLY;
+  uint8_t operation = OP_SEARCH;
   uint8_t status = 0;
   bool headerOnly = false;
   bool badCheckWord = false;
@@ -40,7 +41,7 @@ Bytes Reply(uint8_t macLast, const ReplyOptions& options = {}) {
   ConfigHeader header{};
   std::memcpy(header.magic, CONFIG_MAGIC, 4);
   header.flags = options.flags;
-  header.operation = OP_SEARCH;
+  header.operation = options.operation;
   header.status = options.status;
   const uint8_t mac[MAC_SIZE] = {0x02, 0, 0, 0, 0, macLast};
   std::memcpy(header.mac, mac, MAC_SIZE);
@@ -127,6 +128,20 @@ TEST(ParseReply, SearchFilesTheFirstReplyOfEachPrinter) {
   EXPECT_EQ(SOURCE_A, first.ipAddress);
   EXPECT_EQ(MODEL_BLOCK38, first.modelCode);
   EXPECT_EQ(2, context->results[1].info.mac[5]);
+}
+
+TEST(ParseReply, SearchTakesNoAnswerToASettingsWrite) {
+  // A write's answer, or its late duplicate, that reaches a search's socket says nothing of
+  // a search: the printer's answer to the search itself is filed.
+  auto context = Context(OP_SEARCH);
+  ReplyOptions writeAnswer;
+  writeAnswer.operation = OP_SET;
+  writeAnswer.headerOnly = true;
+  Receive(context.get(), SOURCE_A, Reply(1, writeAnswer));
+  EXPECT_TRUE(context->results.empty());
+  Receive(context.get(), SOURCE_A, Reply(1));
+  ASSERT_EQ(1u, context->results.size());
+  EXPECT_EQ(SOURCE_A, context->results[0].info.ipAddress);
 }
 
 TEST(ParseReply, DirectedSearchFilesOneReplyPerSource) {

@@ -45,18 +45,4 @@ TEST(ApplyNetworkSettings, UnusableAddressKeepsTheAddressesAndChangesNothingElse
   EXPECT_EQ(0u, GetChannelWord(record, 0));
 }
 
-TEST(WriteFailureMessages, NameTheKnownFailuresAndShowOtherCodes) {
-  EXPECT_EQ(std::vector<std::string>{"No response from selected Ethernet Card."},
-            WriteFailureMessages(SET_ERR_NO_RESPONSE, 0));
-  EXPECT_EQ(std::vector<std::string>{"Password mismatch error occured."},
-            WriteFailureMessages(SET_ERR_PASSWORD, 0));
-  EXPECT_EQ((std::vector<std::string>{"value=-400", "Unknown Error..."}),
-            WriteFailureMessages(SET_ERR_EXPRESSION, 0));
-}
-
-TEST(WriteFailureMessages, ShowTheSystemsCodeOfASocketFailure) {
-  EXPECT_EQ((std::vector<std::string>{"value=98", "Unknown Error..."}),
-            WriteFailureMessages(SET_ERR_SOCKET, 98));
-}
-
 }  // namespace

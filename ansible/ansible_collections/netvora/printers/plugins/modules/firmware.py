@@ -97,7 +97,7 @@ def main():
     results = [r for r in json_lines(stdout) if 'outcome' in r]
     if not results:
         module.fail_json(msg=error_of(stdout, stderr), rc=rc, printers=outdated)
-    accepted = [r for r in results if r['outcome'] == 'stored']
+    accepted = [r for r in results if r['outcome'] == 'accepted']
     if rc == EXIT_OK:
         module.exit_json(changed=True, printers=outdated, results=results)
     module.fail_json(msg='%d of %d printers accepted the firmware' % (len(accepted), len(results)),
