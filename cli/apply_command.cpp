@@ -1,6 +1,7 @@
 #include "cli/apply_command.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -116,21 +117,10 @@ Target Match(const PlanRow& row, const FoundPrinters& found) {
   return target;
 }
 
-// The found printers that no row names, each keeping its address.
-std::vector<KeptPrinter> KeptPrinters(const FoundPrinters& found,
-                                      const std::vector<PlanRow>& rows) {
-  const auto planned = [&](const uint8_t mac[6]) {
-    return std::any_of(rows.begin(), rows.end(), [&](const PlanRow& row) {
-      return std::memcmp(row.change.mac, mac, 6) == 0;
-    });
-  };
-  std::vector<KeptPrinter> kept;
-  for (const FoundPrinter& printer : found.Rows()) {
-    const std::string macText = printer.MacText();
-    uint8_t mac[6];
-    if (!ParseMac(macText, mac) || !planned(mac)) kept.push_back({macText, printer.Values().ip});
-  }
-  return kept;
+std::vector<std::array<uint8_t, 6>> PlannedMacs(const std::vector<PlanRow>& rows) {
+  std::vector<std::array<uint8_t, 6>> macs(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) std::memcpy(macs[i].data(), rows[i].change.mac, 6);
+  return macs;
 }
 
 std::vector<PlannedPrinter> PlannedPrinters(const std::vector<Target>& targets) {
@@ -229,7 +219,7 @@ int RunApplyFrom(const std::vector<std::string>& args, std::istream& input, std:
   std::vector<Target> targets;
   for (const PlanRow& row : rows) targets.push_back(Match(row, found));
   std::vector<PlanFinding> findings =
-      CheckPlan(PlannedPrinters(targets), KeptPrinters(found, rows));
+      CheckPlan(PlannedPrinters(targets), KeptPrinters(found, PlannedMacs(rows)));
   for (const Target& target : targets) {
     if (!target.Changes()) continue;
     const std::string several = SeveralInterfacesRefusal(*target.printer, scope);

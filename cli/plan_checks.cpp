@@ -1,8 +1,10 @@
 #include "cli/plan_checks.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/ipv4_text.h"
+#include "common/mac_text.h"
 
 namespace {
 
@@ -40,6 +42,21 @@ void CheckChangedPort(const PlannedPrinter& row, std::vector<PlanFinding>* findi
 }
 
 }  // namespace
+
+std::vector<KeptPrinter> KeptPrinters(const FoundPrinters& found,
+                                      const std::vector<std::array<uint8_t, 6>>& planned) {
+  std::vector<KeptPrinter> kept;
+  for (size_t row = 0; row < found.Size(); ++row) {
+    const FoundPrinter& printer = found.Row(row);
+    uint8_t mac[6];
+    const bool named = ParseMac(printer.MacText(), mac) &&
+                       std::any_of(planned.begin(), planned.end(), [&](const auto& given) {
+                         return std::memcmp(given.data(), mac, 6) == 0;
+                       });
+    if (!named) kept.push_back({printer.MacText(), printer.Values().ip});
+  }
+  return kept;
+}
 
 std::vector<PlanFinding> CheckPlan(const std::vector<PlannedPrinter>& planned,
                                    const std::vector<KeptPrinter>& kept) {

@@ -5,10 +5,12 @@
 // must pass on its own the engine checks (CheckWrites). Pure; thread-safe.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/found_printers.h"
 #include "engine/printer_values.h"
 
 // A plan row whose printer was found.
@@ -28,6 +30,10 @@ struct KeptPrinter {
   std::string mac;
   uint32_t ip;  // network order
 };
+
+// The found printers whose MAC address is none of `planned`, each keeping its address.
+std::vector<KeptPrinter> KeptPrinters(const FoundPrinters& found,
+                                      const std::vector<std::array<uint8_t, 6>>& planned);
 
 // A reason to refuse a plan, on the line of the row it concerns.
 struct PlanFinding {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/byte_reader.h"
+#include "common/host_address.h"
 #include "common/ipv4_text.h"
 #include "common/socket_port.h"
 
@@ -11,9 +13,14 @@ bool ReadDirected(const std::vector<std::string>& texts, std::vector<uint32_t>* 
                   std::string* error) {
   for (const std::string& text : texts) {
     uint32_t address = 0;
-    if (!ParseIpv4(text.c_str(), &address) || address == 0 ||
-        address == LIMITED_BROADCAST_ADDRESS) {
-      *error = "--to takes a host or subnet broadcast address, not '" + text + "'";
+    // The rule of every address a printer or a subnet broadcast can have, as the window's
+    // Search at an address has it: nothing goes to the PC itself, multicast or class E.
+    const AddressRule rule = ParseIpv4(text.c_str(), &address)
+                                 ? CheckPeerAddress(NetworkToHost32(address))
+                                 : AddressRule::kUnspecified;
+    if (rule != AddressRule::kUsable) {
+      *error = "--to takes a host or subnet broadcast address, not '" + text + "'" +
+               (address != 0 ? std::string(": ") + AddressRuleText(rule) : "");
       return false;
     }
     addresses->push_back(address);

@@ -1,7 +1,11 @@
 #include "cli/set_command.h"
 
+#include <array>
+#include <cstring>
+
 #include "cli/change_log.h"
 #include "cli/exit_codes.h"
+#include "cli/plan_checks.h"
 #include "cli/printer_rows.h"
 #include "cli/run_options.h"
 #include "cli/scope_options.h"
@@ -172,6 +176,16 @@ int RunSet(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   const PrinterValues before = printer.Values();
   const PrinterValues wanted = change.AppliedTo(before);
+  // An address that another printer of this search holds and keeps is refused, as a plan's.
+  std::array<uint8_t, 6> mac;
+  std::memcpy(mac.data(), change.mac, mac.size());
+  const std::vector<PlanFinding> conflicts =
+      CheckPlan({{1, FormatMac(change.mac), printer.IsText(), before, wanted, change.ip.has_value(),
+                  false, false}},
+                KeptPrinters(found, {mac}));
+  for (const PlanFinding& conflict : conflicts)
+    err << "netvora-cli set: " << conflict.text << "; nothing was written\n";
+  if (!conflicts.empty()) return EXIT_USAGE;
   Record record;
   record.verb = "set";
   record.changes = ChangedValues(before, wanted);

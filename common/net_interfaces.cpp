@@ -62,6 +62,22 @@ bool ListBroadcastInterfaces(std::vector<NetInterface>* interfaces, int* error) 
   return true;
 }
 
+bool ListHostAddresses(std::vector<uint32_t>* addresses, int* error) {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) {
+    *error = errno;
+    return false;
+  }
+  addresses->clear();
+  for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
+    if (entry->ifa_addr != nullptr && entry->ifa_addr->sa_family == AF_INET)
+      addresses->push_back(Ipv4Of(entry->ifa_addr));
+  }
+  freeifaddrs(list);
+  *error = 0;
+  return true;
+}
+
 bool EnableArrivalInterface(SocketHandle socket) {
   const int on = 1;
   return setsockopt(socket, IPPROTO_IP, IP_PKTINFO, &on, sizeof on) == 0;

@@ -36,6 +36,11 @@ inline bool IsOnLink(uint32_t address, const NetInterface& via) {
 // adapters that are up. False with *error set when the system cannot list them.
 [[nodiscard]] bool ListBroadcastInterfaces(std::vector<NetInterface>* interfaces, int* error);
 
+// Every IPv4 address of every interface of the machine, whether it can broadcast or not,
+// secondary addresses and loopback included (network order): the addresses that are the
+// PC's own. False with *error set when the system cannot list them.
+[[nodiscard]] bool ListHostAddresses(std::vector<uint32_t>* addresses, int* error);
+
 // Switches IP_PKTINFO on, so that ReceiveDatagramOn reports each datagram's interface;
 // false when the socket refuses it.
 [[nodiscard]] bool EnableArrivalInterface(SocketHandle socket);

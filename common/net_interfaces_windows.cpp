@@ -57,18 +57,30 @@ WSAMSG Message(sockaddr_in* peer, WSABUF* part, char* control, ULONG controlSize
   return message;
 }
 
+// The system's list of adapters with their IPv4 addresses into *buffer: NO_ERROR,
+// ERROR_NO_DATA when there is none, or another error.
+ULONG ReadAdapters(std::vector<unsigned char>* buffer) {
+  const ULONG flags = GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER;
+  buffer->resize(ADAPTER_BUFFER_START);
+  ULONG result = ERROR_BUFFER_OVERFLOW;
+  for (int tries = 0; tries < ADAPTER_LIST_TRIES && result == ERROR_BUFFER_OVERFLOW; ++tries) {
+    ULONG size = static_cast<ULONG>(buffer->size());
+    result = GetAdaptersAddresses(AF_INET, flags, nullptr,
+                                  reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer->data()), &size);
+    if (result == ERROR_BUFFER_OVERFLOW) buffer->resize(size);
+  }
+  return result;
+}
+
+const IP_ADAPTER_ADDRESSES* FirstAdapter(const std::vector<unsigned char>& buffer) {
+  return reinterpret_cast<const IP_ADAPTER_ADDRESSES*>(buffer.data());
+}
+
 }  // namespace
 
 bool ListBroadcastInterfaces(std::vector<NetInterface>* interfaces, int* error) {
-  const ULONG flags = GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER;
-  std::vector<unsigned char> buffer(ADAPTER_BUFFER_START);
-  ULONG result = ERROR_BUFFER_OVERFLOW;
-  for (int tries = 0; tries < ADAPTER_LIST_TRIES && result == ERROR_BUFFER_OVERFLOW; ++tries) {
-    ULONG size = static_cast<ULONG>(buffer.size());
-    result = GetAdaptersAddresses(AF_INET, flags, nullptr,
-                                  reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()), &size);
-    if (result == ERROR_BUFFER_OVERFLOW) buffer.resize(size);
-  }
+  std::vector<unsigned char> buffer;
+  const ULONG result = ReadAdapters(&buffer);
   interfaces->clear();
   if (result == ERROR_NO_DATA) {
     *error = 0;
@@ -78,9 +90,8 @@ bool ListBroadcastInterfaces(std::vector<NetInterface>* interfaces, int* error) 
     *error = static_cast<int>(result);
     return false;
   }
-  for (const IP_ADAPTER_ADDRESSES* adapter =
-           reinterpret_cast<const IP_ADAPTER_ADDRESSES*>(buffer.data());
-       adapter != nullptr; adapter = adapter->Next) {
+  for (const IP_ADAPTER_ADDRESSES* adapter = FirstAdapter(buffer); adapter != nullptr;
+       adapter = adapter->Next) {
     if (!CanBroadcast(*adapter)) continue;
     for (const IP_ADAPTER_UNICAST_ADDRESS* unicast = adapter->FirstUnicastAddress;
          unicast != nullptr; unicast = unicast->Next) {
@@ -90,6 +101,27 @@ bool ListBroadcastInterfaces(std::vector<NetInterface>* interfaces, int* error) 
                              reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr,
                              MaskOfPrefix(unicast->OnLinkPrefixLength)});
       break;  // the first IPv4 address is the adapter's primary one
+    }
+  }
+  *error = 0;
+  return true;
+}
+
+bool ListHostAddresses(std::vector<uint32_t>* addresses, int* error) {
+  std::vector<unsigned char> buffer;
+  const ULONG result = ReadAdapters(&buffer);
+  addresses->clear();
+  if (result != NO_ERROR && result != ERROR_NO_DATA) {
+    *error = static_cast<int>(result);
+    return false;
+  }
+  for (const IP_ADAPTER_ADDRESSES* adapter = result == NO_ERROR ? FirstAdapter(buffer) : nullptr;
+       adapter != nullptr; adapter = adapter->Next) {
+    for (const IP_ADAPTER_UNICAST_ADDRESS* unicast = adapter->FirstUnicastAddress;
+         unicast != nullptr; unicast = unicast->Next) {
+      const sockaddr* address = unicast->Address.lpSockaddr;
+      if (address != nullptr && address->sa_family == AF_INET)
+        addresses->push_back(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr);
     }
   }
   *error = 0;

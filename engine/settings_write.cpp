@@ -6,8 +6,10 @@
 
 #include "common/byte_reader.h"
 #include "common/clock.h"
+#include "common/ipv4_text.h"
 #include "common/mac_text.h"
 #include "engine/address_probe.h"
+#include "engine/peer_address.h"
 #include "engine/search.h"
 #include "protocol/settings_edit.h"
 #include "protocol/settings_write.h"
@@ -75,11 +77,19 @@ std::optional<FoundPrinter> ReadBackConfigPrinter(const SendScope& scope,
   return std::nullopt;
 }
 
+// The value rules, and a new address that is one of the PC's own.
+std::optional<Outcome> RefuseNewValues(const FoundPrinter& printer, const PrinterValues& values) {
+  if (std::optional<Outcome> refused = RefuseValues(values)) return refused;
+  if (values.ip != printer.Values().ip && IsOwnAddress(values.ip))
+    return Outcome::AddressUnusable(FormatIpv4(values.ip) + " is not usable: " + OWN_ADDRESS_RULE);
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Outcome> CheckWrite(const SendScope& scope, const FoundPrinter& printer,
                                   const SettingsRequest& request) {
-  if (std::optional<Outcome> refused = RefuseValues(request.values)) return refused;
+  if (std::optional<Outcome> refused = RefuseNewValues(printer, request.values)) return refused;
   if (!Probes(printer, request)) return std::nullopt;
   return HeldRefusal(request, FindAddressHolder(scope, printer, request.values.ip));
 }
@@ -89,7 +99,7 @@ std::vector<std::optional<Outcome>> CheckWrites(const SendScope& scope,
   std::vector<std::optional<Outcome>> checks(writes.size());
   std::vector<size_t> probed;  // the writes whose new address is asked for
   for (size_t i = 0; i < writes.size(); ++i) {
-    checks[i] = RefuseValues(writes[i].request.values);
+    checks[i] = RefuseNewValues(*writes[i].printer, writes[i].request.values);
     if (!checks[i] && Probes(*writes[i].printer, writes[i].request)) probed.push_back(i);
   }
   for (size_t first = 0; first < probed.size(); first += PROBES_AT_ONCE) {

@@ -193,3 +193,94 @@ TEST(HostileNetwork, ANewAddressThatAnotherHostHoldsIsRefusedUnlessForced) {
   std::remove(plan.c_str());
   std::remove(log.c_str());
 }
+
+TEST(HostileNetwork, TheAddressesOfThePcAreNeverAPrinters) {
+  NETVORA_REQUIRE_LAB(lab);
+  // Two more addresses of the PC's on the printers' network, and a text printer that
+  // reports one of them as its own, as a careless or hostile one may.
+  for (const char* address : {"198.51.100.8/24", "198.51.100.9/24"}) {
+    ASSERT_EQ(0, lab->RunIn(lab->ClientNamespace(),
+                            std::string("ip addr add ") + address + " dev " + LAB_CLIENT_INTERFACE,
+                            nullptr));
+  }
+  SimProcess sim(*lab,
+                 "--printer mac=02:00:00:00:00:01,ip=198.51.100.10,gateway=0.0.0.0 "
+                 "--text-printer mac=44A8C2000001,ip=198.51.100.8");
+  ASSERT_TRUE(sim.Listening());
+  const std::string plan = TempPath("own-address.csv");
+  std::ofstream(plan) << "mac,ip\n02:00:00:00:00:01,198.51.100.9\n";
+  const std::string log = TempPath("own-address.jsonl");
+  const struct {
+    const char* name;
+    std::string args;
+    int status;
+  } rows[] = {
+      {"set to the PC's address",
+       "set --log " + log + " --mac 02:00:00:00:00:01 --ip " + LAB_CLIENT_ADDRESS, 2},
+      {"set to another of its addresses",
+       "set --log " + log + " --mac 02:00:00:00:00:01 --ip 198.51.100.9", 2},
+      {"a dry run", std::string("set --dry-run --mac 02:00:00:00:00:01 --ip ") + LAB_CLIENT_ADDRESS,
+       2},
+      {"apply's dry run", "apply --dry-run " + plan, 2},
+      // The printer's report is not the caller's mistake: the printer's failure.
+      {"a test page to a printer that reports an address of the PC",
+       "test-print --mac 44:A8:C2:00:00:01", 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const CliResult run = RunCli(*lab, row.args, "timeout 30");
+    EXPECT_EQ(row.status, run.status) << run.err;
+    EXPECT_NE(std::string::npos, run.err.find("it is an address of this PC")) << run.err;
+  }
+  EXPECT_EQ(std::string::npos, sim.Log().find("stored")) << sim.Log();
+  EXPECT_EQ(std::string::npos, sim.Log().find("printed")) << sim.Log();
+  std::remove(plan.c_str());
+  std::remove(log.c_str());
+}
+
+TEST(HostileNetwork, ToTakesOnlyAnAddressAPrinterOrASubnetBroadcastCanHave) {
+  // In a lab all the same: a rule that let one through would send there.
+  NETVORA_REQUIRE_LAB(lab);
+  SimProcess sim(*lab, "--printer mac=02:00:00:00:00:01,ip=198.51.100.10");
+  ASSERT_TRUE(sim.Listening());
+  const struct {
+    const char* name;
+    const char* args;
+    const char* message;
+  } rows[] = {
+      {"the loopback", "search --to 127.0.0.1",
+       "not '127.0.0.1': 127.x.x.x is the loopback network"},
+      {"a multicast group", "search --to 224.0.0.1", "not '224.0.0.1': it is a multicast address"},
+      {"class E", "set --mac 02:00:00:00:00:01 --port 9300 --to 240.0.0.1",
+       "not '240.0.0.1': it is a reserved (class E) address"},
+      {"the limited broadcast", "test-print --mac 02:00:00:00:00:01 --to 255.255.255.255",
+       "not '255.255.255.255'"},
+      {"0.0.0.0", "search --to 0.0.0.0", "not '0.0.0.0'"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const CliResult run = RunCli(*lab, row.args, "timeout 30");
+    EXPECT_EQ(2, run.status) << run.err;
+    EXPECT_NE(std::string::npos, run.err.find(row.message)) << run.err;
+    EXPECT_EQ("", run.out);
+  }
+  EXPECT_EQ(std::string::npos, sim.Log().find("stored")) << sim.Log();
+}
+
+TEST(HostileNetwork, SetRefusesAnAddressAnotherPrinterOfTheSearchHolds) {
+  NETVORA_REQUIRE_LAB(lab);
+  SimProcess sim(*lab,
+                 "--printer mac=02:00:00:00:00:01,ip=198.51.100.10 "
+                 "--printer mac=02:00:00:00:00:02,ip=198.51.100.11");
+  ASSERT_TRUE(sim.Listening());
+  const std::string log = TempPath("held-by-a-printer.jsonl");
+  const CliResult set =
+      RunCli(*lab, "set --log " + log + " --mac 02:00:00:00:00:01 --ip 198.51.100.11");
+  EXPECT_EQ(2, set.status) << set.err;
+  EXPECT_NE(std::string::npos,
+            set.err.find("198.51.100.11 goes to 02:00:00:00:00:01, but 02:00:00:00:00:02 holds it "
+                         "and keeps it; nothing was written"))
+      << set.err;
+  EXPECT_EQ(std::string::npos, sim.Log().find("stored")) << sim.Log();
+  std::remove(log.c_str());
+}
