@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstring>
+#include <fstream>
+#include <iostream>
 
 #include "cli/change_log.h"
 #include "cli/exit_codes.h"
@@ -14,6 +16,7 @@
 #include "cli/write_report.h"
 #include "common/mac_text.h"
 #include "common/option_parser.h"
+#include "common/process_text.h"
 #include "engine/settings_write.h"
 #include "engine/texts.h"
 
@@ -21,7 +24,7 @@ namespace {
 
 constexpr const char* SET_HELP =
     "Usage: netvora-cli set --mac MAC [--ip A] [--mask M] [--gateway G] [--port P]\n"
-    "                       [--password TEXT] [--dhcp on|off] [--interface NAME]...\n"
+    "                       [--password-file FILE] [--dhcp on|off] [--interface NAME]...\n"
     "                       [--to ADDRESS]... [--force] [--log FILE] [--dry-run]\n"
     "                       [--json] [--quiet] [--wait SECONDS]\n"
     "Searches for the printer with that MAC address, changes the settings given and\n"
@@ -30,8 +33,11 @@ constexpr const char* SET_HELP =
     "  --mac MAC          the printer, as 02:00:00:00:00:01 or 02-00-00-00-00-01\n"
     "  --ip A, --mask M, --gateway G   dotted IPv4 addresses\n"
     "  --port P           print port, 1024..50000\n"
-    "  --password TEXT    configuration printers: the password, up to 10 bytes (default:\n"
-    "                     the one the printer reported)\n"
+    "  --password-file FILE  configuration printers: the password, up to 10 bytes, as the\n"
+    "                     first line of FILE (- reads standard input); else the variable\n"
+    "                     NETVORA_PASSWORD; default: the one the printer reported.\n"
+    "                     --password TEXT gives it on the command line, where other users\n"
+    "                     of the PC can see it while the command runs\n"
     "  --dhcp on|off      text-protocol printers: the DHCP switch\n"
     "  --interface NAME   broadcast out of this interface (name or address) only\n"
     "                     (repeatable)\n"
@@ -50,6 +56,43 @@ constexpr const char* SET_HELP_CHECKS =
     "A new address is first asked for on the printer's network (up to 1 s): one that\n"
     "another host holds is refused unless --force is given. A MAC that answers on more\n"
     "than one interface is refused unless --interface names one.\n";
+
+// The password as the first line of the file at `path` (standard input for "-"), without its
+// line end.
+bool ReadPasswordFile(const std::string& path, std::string* password, std::string* error) {
+  std::ifstream file;
+  std::istream* stream = &std::cin;
+  if (path != "-") {
+    file.open(PathOfText(path), std::ios::binary);
+    stream = &file;
+  }
+  if (!*stream || !std::getline(*stream, *password)) {
+    *error = "cannot read a password from " + (path == "-" ? "standard input" : path);
+    return false;
+  }
+  if (!password->empty() && password->back() == '\r') password->pop_back();
+  return true;
+}
+
+// The password given by an option, if any: --password or --password-file.
+bool ReadPassword(const ParsedOptions& options, std::optional<std::string>* password,
+                  std::string* error) {
+  const auto text = options.values.find("--password");
+  const auto file = options.values.find("--password-file");
+  if (text != options.values.end() && file != options.values.end()) {
+    *error = "--password and --password-file do not go together";
+    return false;
+  }
+  std::string given;
+  if (text != options.values.end()) {
+    given = text->second;
+  } else if (file == options.values.end()) {
+    return true;
+  } else if (!ReadPasswordFile(file->second, &given, error)) {
+    return false;
+  }
+  return ReadPasswordValue(given, password, error);
+}
 
 bool ReadChange(const ParsedOptions& options, SettingsChange* change, std::string* error) {
   const auto value = [&](const char* name) -> const std::string* {
@@ -73,8 +116,7 @@ bool ReadChange(const ParsedOptions& options, SettingsChange* change, std::strin
     }
   }
   return (!value("--port") || ReadPortValue(*value("--port"), &change->port, error)) &&
-         (!value("--password") ||
-          ReadPasswordValue(*value("--password"), &change->password, error)) &&
+         ReadPassword(options, &change->password, error) &&
          (!value("--dhcp") || ReadDhcpValue("--dhcp", *value("--dhcp"), &change->dhcp, error));
 }
 
@@ -111,6 +153,7 @@ int RunSet(const std::vector<std::string>& args, std::ostream& out, std::ostream
                                     {"--gateway", OptionKind::kValue},
                                     {"--port", OptionKind::kValue},
                                     {"--password", OptionKind::kValue},
+                                    {"--password-file", OptionKind::kValue},
                                     {"--dhcp", OptionKind::kValue},
                                     {"--interface", OptionKind::kRepeatable},
                                     {"--force", OptionKind::kFlag},
@@ -172,6 +215,13 @@ int RunSet(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const std::string several = SeveralInterfacesRefusal(printer, scope);
   if (!several.empty()) {
     err << "netvora-cli set: " << several << "; nothing was written\n";
+    return EXIT_USAGE;
+  }
+  // A configuration printer's password may also come from the environment.
+  const std::string fromEnvironment = EnvironmentText("NETVORA_PASSWORD");
+  if (!printer.IsText() && !change.password && !fromEnvironment.empty() &&
+      !ReadPasswordValue(fromEnvironment, &change.password, &error)) {
+    err << "netvora-cli set: NETVORA_PASSWORD: " << error << "\n";
     return EXIT_USAGE;
   }
   const PrinterValues before = printer.Values();

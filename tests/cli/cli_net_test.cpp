@@ -159,6 +159,46 @@ TEST(NetvoraCli, SetReportsTheOutcomesItCannotFix) {
   std::remove(log.c_str());
 }
 
+TEST(NetvoraCli, SetTakesThePasswordOffTheCommandLine) {
+  NETVORA_REQUIRE_LAB(lab);
+  // The printer's answers carry no password: the write must bring it.
+  SimProcess sim(*lab,
+                 "--printer mac=02:00:00:00:00:01,ip=198.51.100.10,password=secret,"
+                 "hides-password");
+  const std::string file = TempPath("password.txt");
+  std::ofstream(file, std::ios::binary) << "secret\r\n";
+  const std::string wrong = TempPath("wrong-password.txt");
+  std::ofstream(wrong, std::ios::binary) << "wrong\n";
+  const std::string log = TempPath("password.jsonl");
+  const struct {
+    const char* name;
+    std::string launcher;
+    std::string args;
+    int status;
+  } rows[] = {
+      {"from a file", "", "--password-file " + file, 0},
+      {"from standard input", "", "--password-file - <" + file, 0},
+      {"from the environment", "env NETVORA_PASSWORD=secret", "", 0},
+      {"a file's wrong one", "", "--password-file " + wrong, 1},
+      {"none: the printer refuses", "", "", 1},
+      {"a file that is not there", "", "--password-file /nonexistent/password", 2},
+  };
+  uint16_t port = 9200;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    // The printer answers both copies of a write: the next one waits out the second answer.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const CliResult set = RunCli(*lab,
+                                 "set --log " + log + " --mac 02:00:00:00:00:01 --port " +
+                                     std::to_string(++port) + " " + row.args,
+                                 row.launcher);
+    EXPECT_EQ(row.status, set.status) << set.err;
+    EXPECT_EQ(row.status == 0, sim.Log().find("port=" + std::to_string(port)) != std::string::npos)
+        << sim.Log();
+  }
+  for (const std::string& path : {file, wrong, log}) std::remove(path.c_str());
+}
+
 TEST(NetvoraCli, SetBelievesOnlyTheValuesThePrinterShows) {
   NETVORA_REQUIRE_LAB(lab);
   SimProcess sim(*lab,
