@@ -62,7 +62,7 @@ void CConfigDlg::RunConfigSearch() {
   ConfigSearchResult result;
   // A failed exchange finds nothing; the text printers are listed all the same.
   const SendScope scope = m_search.Scope();  // the worker works on a copy
-  RunBlocking([&] { result = SearchConfigPrinters(scope); });
+  RunBlocking([&] { result = SearchConfigPrinters(scope, m_search.Kept()); });
   const size_t rows = result.rows.size();
   m_search.ListConfigPrinters(std::move(result), MillisecondClock());
   UpdateData(false);

@@ -117,8 +117,8 @@ Target Match(const PlanRow& row, const FoundPrinters& found) {
   return target;
 }
 
-std::vector<std::array<uint8_t, 6>> PlannedMacs(const std::vector<PlanRow>& rows) {
-  std::vector<std::array<uint8_t, 6>> macs(rows.size());
+std::vector<MacAddress> PlannedMacs(const std::vector<PlanRow>& rows) {
+  std::vector<MacAddress> macs(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) std::memcpy(macs[i].data(), rows[i].change.mac, 6);
   return macs;
 }
@@ -214,7 +214,7 @@ int RunApplyFrom(const std::vector<std::string>& args, std::istream& input, std:
   }
 
   FoundPrinters found;
-  const int searched = SearchAllPrinters(scope, nullptr, wait, &found, err);
+  const int searched = SearchAllPrinters(scope, nullptr, PlannedMacs(rows), wait, &found, err);
   if (searched != EXIT_OK) return searched;
   std::vector<Target> targets;
   for (const PlanRow& row : rows) targets.push_back(Match(row, found));

@@ -44,7 +44,7 @@ void CheckChangedPort(const PlannedPrinter& row, std::vector<PlanFinding>* findi
 }  // namespace
 
 std::vector<KeptPrinter> KeptPrinters(const FoundPrinters& found,
-                                      const std::vector<std::array<uint8_t, 6>>& planned) {
+                                      const std::vector<MacAddress>& planned) {
   std::vector<KeptPrinter> kept;
   for (size_t row = 0; row < found.Size(); ++row) {
     const FoundPrinter& printer = found.Row(row);

@@ -5,7 +5,6 @@
 // must pass on its own the engine checks (CheckWrites). Pure; thread-safe.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,7 +32,7 @@ struct KeptPrinter {
 
 // The found printers whose MAC address is none of `planned`, each keeping its address.
 std::vector<KeptPrinter> KeptPrinters(const FoundPrinters& found,
-                                      const std::vector<std::array<uint8_t, 6>>& planned);
+                                      const std::vector<MacAddress>& planned);
 
 // A reason to refuse a plan, on the line of the row it concerns.
 struct PlanFinding {

@@ -83,10 +83,11 @@ void ReportFailure(const SearchReport& report, std::ostream& err) {
 
 }  // namespace
 
-int SearchAllPrinters(const SendScope& scope, const std::string* macDigits, const PortWait& wait,
+int SearchAllPrinters(const SendScope& scope, const std::string* macDigits,
+                      const std::vector<MacAddress>& kept, const PortWait& wait,
                       FoundPrinters* found, std::ostream& err) {
   SearchReport report;
-  while (!SearchBothFamilies(scope, macDigits, found, &report)) {
+  while (!SearchBothFamilies(scope, macDigits, kept, found, &report)) {
     const bool portFailure = report.failure != SearchReport::Failure::kTextSend;
     if (portFailure && wait.Again(report.error)) continue;
     ReportFailure(report, err);
@@ -132,7 +133,7 @@ int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
   FoundPrinters found;
   const int searched =
-      SearchAllPrinters(scope, macDigits.empty() ? nullptr : &macDigits, wait, &found, err);
+      SearchAllPrinters(scope, macDigits.empty() ? nullptr : &macDigits, {}, wait, &found, err);
   if (searched != EXIT_OK) return searched;
   if (options.Has("--json")) {
     PrintPrinterJson(found.Rows(), scope, out);

@@ -1,6 +1,5 @@
 #include "cli/set_command.h"
 
-#include <array>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -188,7 +187,9 @@ int RunSet(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
 
   FoundPrinters found;
-  const int searched = SearchAllPrinters(scope, nullptr, wait, &found, err);
+  MacAddress asked;
+  std::memcpy(asked.data(), change.mac, asked.size());
+  const int searched = SearchAllPrinters(scope, nullptr, {asked}, wait, &found, err);
   if (searched != EXIT_OK) return searched;
   const long row = found.Find(change.mac);
   if (row < 0) {
@@ -227,12 +228,10 @@ int RunSet(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const PrinterValues before = printer.Values();
   const PrinterValues wanted = change.AppliedTo(before);
   // An address that another printer of this search holds and keeps is refused, as a plan's.
-  std::array<uint8_t, 6> mac;
-  std::memcpy(mac.data(), change.mac, mac.size());
   const std::vector<PlanFinding> conflicts =
       CheckPlan({{1, FormatMac(change.mac), printer.IsText(), before, wanted, change.ip.has_value(),
                   false, false}},
-                KeptPrinters(found, {mac}));
+                KeptPrinters(found, {asked}));
   for (const PlanFinding& conflict : conflicts)
     err << "netvora-cli set: " << conflict.text << "; nothing was written\n";
   if (!conflicts.empty()) return EXIT_USAGE;

@@ -1,5 +1,7 @@
 #include "cli/test_print_command.h"
 
+#include <cstring>
+
 #include "cli/exit_codes.h"
 #include "cli/record.h"
 #include "cli/run_options.h"
@@ -65,7 +67,9 @@ int RunTestPrint(const std::vector<std::string>& args, std::ostream& out, std::o
   }
   const bool json = options.Has("--json");
   FoundPrinters found;
-  const int searched = SearchAllPrinters(scope, nullptr, wait, &found, err);
+  MacAddress asked;
+  std::memcpy(asked.data(), mac, asked.size());
+  const int searched = SearchAllPrinters(scope, nullptr, {asked}, wait, &found, err);
   if (searched != EXIT_OK) return searched;
   Record record;
   record.verb = "test-print";

@@ -113,7 +113,12 @@ long FoundPrinters::AddTextReply(const TextReply& reply) {
     Sighted(&printer, reply.interfaceIndex, ValuesOf(DecodeTextInfo(message)).ip);
     return -1;
   }
-  if (m_nTextPrinters >= SEARCH_PRINTERS_MAX) {
+  uint8_t mac[6];
+  const bool kept = ParseMac(DecodeTextInfo(message).macText, mac) &&
+                    std::any_of(m_kept.begin(), m_kept.end(), [&](const MacAddress& wanted) {
+                      return std::memcmp(wanted.data(), mac, sizeof mac) == 0;
+                    });
+  if (m_nTextPrinters >= SEARCH_PRINTERS_MAX && !kept) {
     ++m_nOverflow;
     return -1;
   }

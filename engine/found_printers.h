@@ -22,6 +22,8 @@
 
 enum class PrinterFamily : uint8_t { kConfig, kText };
 
+using MacAddress = std::array<uint8_t, 6>;
+
 // "config" or "text".
 const char* FamilyName(PrinterFamily family);
 
@@ -88,6 +90,9 @@ class FoundPrinters {
 
   // Forgets every row and the overflow.
   void Clear();
+  // The printers listed even when the table holds SEARCH_PRINTERS_MAX text printers: the
+  // ones a caller asks for, which a flood of others must not crowd out.
+  void KeepAlways(std::vector<MacAddress> macs) { m_kept = std::move(macs); }
   // Lists the configuration printers of a search (ConfigRows::Take), in place of the
   // configuration rows listed before and ahead of the text rows.
   void ListConfigPrinters(std::vector<FoundPrinter> rows);
@@ -95,7 +100,7 @@ class FoundPrinters {
   // the new row; or -1 when a printer with its MAC text (whatever the case of its letters)
   // is listed already (the reply's interface then joins its sightings when it is another),
   // for a reply of another code, and, counted in Overflow, when the table holds
-  // SEARCH_PRINTERS_MAX text printers.
+  // SEARCH_PRINTERS_MAX text printers (but for one KeepAlways names).
   long AddTextReply(const TextReply& reply);
   // Replaces row `row` by `readBack`, what the same printer answered after a write (its
   // interface, source and sightings stay). A configuration row keeps its place; a text row
@@ -113,4 +118,5 @@ class FoundPrinters {
   size_t m_nTextPrinters = 0;
   FilingIndex m_textMacs;  // the MAC texts of the text printers, each at its id
   uint32_t m_nOverflow = 0;
+  std::vector<MacAddress> m_kept;
 };

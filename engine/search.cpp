@@ -4,6 +4,7 @@
 #include <future>
 
 #include "common/clock.h"
+#include "common/mac_text.h"
 #include "engine/text_channel.h"
 #include "protocol/discovery.h"
 #include "textproto/text_message.h"
@@ -21,14 +22,15 @@ bool Fail(SearchReport::Failure failure, int error, SearchReport* report) {
 
 }  // namespace
 
-ConfigSearchResult SearchConfigPrinters(const SendScope& scope) {
+ConfigSearchResult SearchConfigPrinters(const SendScope& scope,
+                                        const std::vector<MacAddress>& kept) {
   ConfigSearchResult result;
   SearchLosses losses;
   int error = 0;
   ConfigRows rows;
   const int mode = scope.Directed() ? SEARCH_MODE_DIRECTED : SEARCH_MODE_BROADCAST;
   const FoundSink file = [&rows](const FoundRecord& printer) { rows.Add(printer); };
-  if (SearchPrintersInto(mode, scope.Routes(), file, &losses, &error) != 1) {
+  if (SearchPrintersInto(mode, scope.Routes(), file, &losses, &error, kept) != 1) {
     result.report.failure = SearchReport::Failure::kConfigPort;
     result.report.error = error;
     return result;
@@ -41,12 +43,16 @@ ConfigSearchResult SearchConfigPrinters(const SendScope& scope) {
   return result;
 }
 
-SearchSession::SearchSession(SendScope scope, std::optional<std::string> macDigits, uint32_t now)
+SearchSession::SearchSession(SendScope scope, std::optional<std::string> macDigits, uint32_t now,
+                             std::vector<MacAddress> kept)
     : m_scope(std::move(scope)),
       m_macDigits(std::move(macDigits)),
+      m_kept(std::move(kept)),
       m_nStart(now),
       m_nLastActivity(now),
-      m_bConfigListed(m_macDigits.has_value()) {}
+      m_bConfigListed(m_macDigits.has_value()) {
+  m_found.KeepAlways(m_kept);
+}
 
 std::string SearchSession::TextRequest(unsigned seed) const {
   return m_macDigits ? BuildTextSearchMac(*m_macDigits, seed) : BuildTextSearch(seed);
@@ -60,6 +66,9 @@ void SearchSession::ListConfigPrinters(ConfigSearchResult result, uint32_t now) 
 }
 
 long SearchSession::OnTextReply(const TextReply& reply, uint32_t now) {
+  // A search for one MAC lists that printer alone, whoever else answers.
+  if (m_macDigits && !SameMacText(MacDigitsOf(DecodeTextInfo(reply.message).macText), *m_macDigits))
+    return -1;
   const long row = m_found.AddTextReply(reply);
   if (row >= 0) m_nLastActivity = now;
   return row;
@@ -90,12 +99,13 @@ SearchReport SearchSession::Report() const {
   return report;
 }
 
-bool SearchBothFamilies(const SendScope& scope, const std::string* macDigits, FoundPrinters* found,
+bool SearchBothFamilies(const SendScope& scope, const std::string* macDigits,
+                        const std::vector<MacAddress>& kept, FoundPrinters* found,
                         SearchReport* report) {
   *report = SearchReport{};
   found->Clear();
   SearchSession session(scope, macDigits ? std::optional<std::string>(*macDigits) : std::nullopt,
-                        MillisecondClock());
+                        MillisecondClock(), kept);
   TextChannel channel;
   ChannelFailure failure{};
   if (!channel.Open(TEXT_PORT, &failure))
@@ -103,7 +113,8 @@ bool SearchBothFamilies(const SendScope& scope, const std::string* macDigits, Fo
 
   std::future<ConfigSearchResult> config;
   if (session.AsksConfigPrinters())
-    config = std::async(std::launch::async, [&scope] { return SearchConfigPrinters(scope); });
+    config = std::async(std::launch::async,
+                        [&scope, &kept] { return SearchConfigPrinters(scope, kept); });
   const ChannelSend sent =
       channel.SendRequest(session.TextRequest(MillisecondClock()), scope.Routes());
   if (!sent.taken) {

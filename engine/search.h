@@ -42,8 +42,10 @@ struct ConfigSearchResult {
 
 // The configuration search along the scope's routes, until SEARCH_QUIET_MS pass without a
 // new printer (SEARCH_CEILING_MS at most). Only search answers count: the answer to a
-// settings write, or its late duplicate, is none.
-[[nodiscard]] ConfigSearchResult SearchConfigPrinters(const SendScope& scope);
+// settings write, or its late duplicate, is none. The printers of `kept` are listed even
+// beyond SEARCH_PRINTERS_MAX.
+[[nodiscard]] ConfigSearchResult SearchConfigPrinters(const SendScope& scope,
+                                                      const std::vector<MacAddress>& kept = {});
 
 // One search of both families. It has settled once its configuration part is listed (or was
 // not asked) and no new printer has answered for more than TEXT_SEARCH_QUIET_MS since then,
@@ -51,10 +53,14 @@ struct ConfigSearchResult {
 class SearchSession {
  public:
   // A search of every printer in `scope`, or, with `macDigits` (twelve hexadecimal digits),
-  // of the text printer with that address alone; begun at `now`.
-  SearchSession(SendScope scope, std::optional<std::string> macDigits, uint32_t now);
+  // of the text printer with that address alone, whose replies alone it lists; begun at
+  // `now`. The printers of `kept` (the ones the caller asks for) are listed even when a
+  // flood of others fills the table.
+  SearchSession(SendScope scope, std::optional<std::string> macDigits, uint32_t now,
+                std::vector<MacAddress> kept = {});
 
   const SendScope& Scope() const { return m_scope; }
+  const std::vector<MacAddress>& Kept() const { return m_kept; }
   // Whether the configuration family is asked (not in a search for one MAC).
   bool AsksConfigPrinters() const { return !m_macDigits; }
   // The text request, TXT_SEARCH or TXT_SEARCH_MAC, with filler from `seed`.
@@ -80,6 +86,7 @@ class SearchSession {
  private:
   SendScope m_scope;
   std::optional<std::string> m_macDigits;
+  std::vector<MacAddress> m_kept;
   FoundPrinters m_found;
   SearchReport m_configReport;
   uint32_t m_nTextDropped = 0;
@@ -94,4 +101,5 @@ class SearchSession {
 // failure in *report and *found empty, when a port cannot be used or the text request
 // cannot be sent.
 [[nodiscard]] bool SearchBothFamilies(const SendScope& scope, const std::string* macDigits,
-                                      FoundPrinters* found, SearchReport* report);
+                                      const std::vector<MacAddress>& kept, FoundPrinters* found,
+                                      SearchReport* report);

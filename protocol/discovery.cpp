@@ -18,12 +18,14 @@ bool IsSearchMode(int mode) {
 // when `reportArrival` asks the socket for it (0 otherwise), and leaves the context. Returns
 // 1 with *losses set, or -1 with *error set.
 int RunSearch(int mode, const std::vector<DatagramRoute>& routes, bool reportArrival,
-              const FoundSink& sink, SearchLosses* losses, int* error) {
+              const FoundSink& sink, SearchLosses* losses, int* error,
+              const std::vector<std::array<uint8_t, MAC_SIZE>>& kept = {}) {
   const SocketHandle socket = OpenCollectingSocket(error, &losses->answersHeld);
   if (socket == INVALID_SOCKET_HANDLE) return -1;
 
   auto context = std::make_unique<ExchangeContext>();
   context->operation = OP_SEARCH;
+  context->kept = kept;
   if (mode == SEARCH_MODE_DIRECTED) {
     context->operation = OP_SEARCH_DIRECTED;
     context->requestFlags = FLAG_DIRECTED;
@@ -94,13 +96,14 @@ int SearchPrinters(int mode, uint32_t address, std::vector<PrinterInfo>* table, 
 }
 
 int SearchPrintersInto(int mode, const std::vector<DatagramRoute>& routes, const FoundSink& sink,
-                       SearchLosses* losses, int* error) {
+                       SearchLosses* losses, int* error,
+                       const std::vector<std::array<uint8_t, MAC_SIZE>>& kept) {
   if (!IsSearchMode(mode) || routes.empty()) {
     *error = EINVAL;
     return -1;
   }
   SearchLosses ran;
-  if (RunSearch(mode, routes, true, sink, &ran, error) != 1) return -1;
+  if (RunSearch(mode, routes, true, sink, &ran, error, kept) != 1) return -1;
   if (losses != nullptr) *losses = ran;
   return 1;
 }

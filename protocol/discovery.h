@@ -64,6 +64,8 @@ using FoundSink = std::function<void(const FoundRecord& printer)>;
                                       int* error);
 // SearchPrintersAlong that hands each printer to `sink` as it is filed, for a caller that
 // keeps them in a form of its own: the exchange holds no record beyond the one it decodes.
-// Fills *losses (may be null) when the exchange ran.
+// Fills *losses (may be null) when the exchange ran. The printers with a hardware address
+// of `kept` are filed even beyond SEARCH_PRINTERS_MAX.
 [[nodiscard]] int SearchPrintersInto(int mode, const std::vector<DatagramRoute>& routes,
-                                     const FoundSink& sink, SearchLosses* losses, int* error);
+                                     const FoundSink& sink, SearchLosses* losses, int* error,
+                                     const std::vector<std::array<uint8_t, MAC_SIZE>>& kept = {});

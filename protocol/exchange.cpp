@@ -1,5 +1,6 @@
 #include "protocol/exchange.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/answer_room.h"
@@ -104,7 +105,11 @@ bool ParseReply(ExchangeContext* context, uint32_t sourceAddress, const uint8_t*
   // Duplicates are recognised from the header and source alone, before any deciphering.
   const FilingKey key = SearchKey(*context, sourceAddress);
   if (search && context->filed.Find(key) >= 0) return false;
-  if (search && context->filed.Size() >= context->capacity) {
+  const auto isKept = [&](const std::array<uint8_t, MAC_SIZE>& mac) {
+    return SameMac(mac.data(), header.mac);
+  };
+  if (search && context->filed.Size() >= context->capacity &&
+      std::none_of(context->kept.begin(), context->kept.end(), isKept)) {
     ++context->overflow;
     return false;
   }

@@ -3,6 +3,7 @@
 // datagram (ParseReply). One exchange at a time per context; a context is not thread-safe.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -38,10 +39,13 @@ struct ExchangeContext {
   uint32_t arrival = 0;                   // the interface of the datagram being processed
   size_t capacity = SEARCH_PRINTERS_MAX;  // the keys a search files at most
   uint32_t overflow = 0;                  // answers of printers not filed for want of capacity
-  ExchangeRecord reply{};                 // the datagram being processed
-  ExchangeRecord request{};               // zero for a search; the target for a write
-  uint8_t operation = 0;                  // OP_SEARCH, OP_SEARCH_DIRECTED or OP_SET
-  uint8_t requestFlags = 0;               // 0 or FLAG_DIRECTED
+  // Printers a search files even beyond `capacity`, by hardware address: the ones its caller
+  // asks for, which a flood of others must not crowd out.
+  std::vector<std::array<uint8_t, MAC_SIZE>> kept;
+  ExchangeRecord reply{};    // the datagram being processed
+  ExchangeRecord request{};  // zero for a search; the target for a write
+  uint8_t operation = 0;     // OP_SEARCH, OP_SEARCH_DIRECTED or OP_SET
+  uint8_t requestFlags = 0;  // 0 or FLAG_DIRECTED
   uint8_t sendBuffer[SEND_BUFFER_SIZE] = {};
   size_t requestLength = 0;
 };
@@ -62,7 +66,7 @@ struct ExchangeContext {
 // the count received, 0 after a failed receive (a datagram too long for the buffer
 // included); a datagram longer than RECEIVE_BUFFER_SIZE, or a negative length, is dropped;
 // a new printer's answer when `capacity` keys are filed is counted in `overflow` and
-// dropped.
+// dropped, unless its hardware address is one of `kept`.
 // Never reports an error: a dropped datagram leaves the result table as it was. Returns
 // true when the datagram filed a printer that a search had not filed yet (always false in
 // a settings write).

@@ -113,6 +113,12 @@ TEST(FoundPrinters, KeepsAtMostTheSearchLimitOfTextPrintersCompactly) {
   }
   EXPECT_EQ(SEARCH_PRINTERS_MAX, found.Size());
   EXPECT_EQ(10u, found.Overflow());
+  // The printer a caller asks for is listed however many came before it.
+  found.KeepAlways({{0x44, 0xA8, 0xC2, 0x12, 0x34, 0x56}});
+  EXPECT_EQ(static_cast<long>(SEARCH_PRINTERS_MAX),
+            found.AddTextReply(Reply("44a8c2123456", 9100, 4)));
+  EXPECT_EQ(-1, found.AddTextReply(Reply("44A8C2123457", 9100, 4)));
+  EXPECT_EQ(11u, found.Overflow());
 
   // A configuration printer with a record of mostly zero bytes takes little room.
   const std::vector<FoundPrinter> rows = Rows({Config(0x02, 1, 4)});

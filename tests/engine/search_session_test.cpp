@@ -47,9 +47,11 @@ TEST(SearchSession, OnlyANewPrinterPutsOffTheEnd) {
   EXPECT_FALSE(session.AsksConfigPrinters());  // a search for one MAC asks text printers only
   EXPECT_EQ(0, session.OnTextReply(Reply("44A8C2000001"), 2000));
   EXPECT_EQ(-1, session.OnTextReply(Reply("44A8C2000001"), 3000));  // a repeat
+  EXPECT_EQ(-1, session.OnTextReply(Reply("02F100000001"), 3000));  // another MAC, not asked
   EXPECT_FALSE(session.Settled(2000 + TEXT_SEARCH_QUIET_MS));
   EXPECT_TRUE(session.Settled(2001 + TEXT_SEARCH_QUIET_MS));
   EXPECT_EQ(1u, session.Found().Size());
+  EXPECT_EQ(0u, session.Report().overflow);  // the others are no search answers, not lost ones
 }
 
 }  // namespace

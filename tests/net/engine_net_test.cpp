@@ -25,7 +25,7 @@ FoundPrinters SearchLab(SendScope* scope) {
   EXPECT_TRUE(ScopeOfEveryInterface(scope, &error)) << error;
   FoundPrinters found;
   SearchReport report;
-  EXPECT_TRUE(SearchBothFamilies(*scope, nullptr, &found, &report)) << report.error;
+  EXPECT_TRUE(SearchBothFamilies(*scope, nullptr, {}, &found, &report)) << report.error;
   return found;
 }
 

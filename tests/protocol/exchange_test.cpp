@@ -223,6 +223,16 @@ TEST(ParseReply, FilesEveryDistinctPrinterInOrderAndSaysWhichAreNew) {
   }
 }
 
+TEST(ParseReply, AFullSearchStillFilesThePrintersItKeeps) {
+  auto context = Context(OP_SEARCH);
+  context->capacity = 2;
+  context->kept = {{0x02, 0, 0, 0, 0, 9}};
+  for (uint8_t printer : {1, 2, 3, 9, 4}) Receive(context.get(), SOURCE_A, Reply(printer));
+  ASSERT_EQ(3u, context->results.size());
+  EXPECT_EQ(9, context->results[2].info.mac[5]);
+  EXPECT_EQ(2u, context->overflow);  // printers 3 and 4
+}
+
 TEST(ParseReply, WriteAcceptsOnlyTheTargetOrItsAddress) {
   auto context = Context(OP_SET);
   context->request.header.mac[0] = 0x02;
