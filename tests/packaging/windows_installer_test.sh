@@ -11,7 +11,8 @@
 #             (INSTALLDIR), a rebuild of the same version installed over it (one product,
 #             the new files, one PATH entry, one rule each), and /x by the product code
 #             removing it from that folder; then a build of this version with another
-#             product code (as builds once had) replaced by this one
+#             product code (as builds once had) replaced by this one; and an installation
+#             that fails after the PATH entry and the rules were made, rolled back whole
 #   firewall  the .msi and setup.exe where netsh fails (the firewall is another product's):
 #             both install (the .msi with status 0, setup.exe with 2) without rules;
 #             NETVORA_FIREWALL=0 and /FIREWALL=0 ask for none
@@ -309,6 +310,17 @@ check_installed "msi: this build over it" "$msi_key" "$DEFAULT_DIR" "$PATH_BEFOR
 check_rules "msi: this build over it" "$(expected_rules "$DEFAULT_DIR" domain,private)"
 run "msi: uninstall after the other build" 0 wine msiexec /x "$product_code" /qn
 check_removed "msi: uninstall after the other build" "$DEFAULT_DIR" "$PATH_BEFORE" ""
+
+# A step that fails after the PATH entry and the rules were made (a copy of the package
+# with one more action that fails): the installation is rolled back whole.
+failing=$work/failing.msi
+cp "$msi" "$failing"
+msibuild "$failing" \
+  -q "INSERT INTO \`CustomAction\` (\`Action\`, \`Type\`, \`Source\`, \`Target\`) VALUES ('FailHere', 3090, 'helper', 'no-such-step')" \
+  -q "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Condition\`, \`Sequence\`) VALUES ('FailHere', 'NOT REMOVE', 4030)"
+timeout 300 wine msiexec /i "$failing" /qn >/dev/null 2>&1 && fail "msi: the failing package installed"
+timeout 120 wineserver --wait || true
+check_removed "msi: a failed installation" "$DEFAULT_DIR" "$PATH_BEFORE" ""
 
 echo "windows_installer_test: firewall"
 new_prefix firewall
