@@ -14,9 +14,9 @@
 // administrator's own entry for the folder stays.
 // The firewall rules are one per program that listens (netvora.exe and netvora-cli.exe,
 // each named by its path): inbound UDP 50005 and 27700, for the profiles given (domain and
-// private unless PROFILES, a comma-separated list of domain, private and public, says
-// otherwise). They carry names of their own ("Netvora setup: netvora.exe"), so rules that
-// an administrator made, "Netvora" included, are never touched.
+// private unless PROFILES, a comma-separated list of domain, private and public in any
+// case, says otherwise). They carry names of their own ("Netvora setup: netvora.exe"), so
+// rules that an administrator made, "Netvora" included, are never touched.
 // Exit status 0 when everything was done, 1 when something failed (said on standard
 // error), 2 for bad usage.
 #include <windows.h>
@@ -294,7 +294,10 @@ int main() {
   }
   if (verb == L"remove-path" && args.size() == 1) return ChangeMachinePath(L"") ? 0 : 1;
   if (verb == L"add-rules" && (args.size() == 2 || args.size() == 3) && !folder.empty()) {
-    const std::wstring profiles = args.size() == 3 ? args[2] : DEFAULT_PROFILES;
+    std::wstring profiles = args.size() == 3 ? args[2] : DEFAULT_PROFILES;
+    for (wchar_t& c : profiles) {
+      if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+    }
     if (!ValidProfiles(profiles)) {
       Say(L"no such firewall profiles: \"" + profiles +
           L"\" (give domain, private and public, separated by commas)");

@@ -68,9 +68,13 @@ Function .onInit
   ${If} $FirewallProfile == ""
     StrCpy $FirewallProfile "domain,private"
   ${EndIf}
-  ; An installation of the .msi: removed first, silently, or nothing is installed.
+  ; An installation of the .msi: removed first (a silent setup does not ask), or nothing is
+  ; installed.
   ReadRegStr $R1 HKLM "${MSI_KEY}" "ProductCode"
   ${If} $R1 != ""
+    MessageBox MB_OKCANCEL|MB_ICONINFORMATION "Netvora is installed from its .msi package. \
+      Setup removes that installation first." /SD IDOK IDOK +2
+    Quit
     ExecWait '"$SYSDIR\msiexec.exe" /x $R1 /qn' $R2
     ReadRegStr $R1 HKLM "${MSI_KEY}" "ProductCode"
     ${If} $R1 != ""
