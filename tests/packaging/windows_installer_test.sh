@@ -6,7 +6,8 @@
 # no file, PATH entry, rule or registry key of it is left. The cases:
 #   setup     setup.exe /S, the installed window started until it shows, uninstall.exe /S;
 #             then over an administrator's own PATH entry for the folder and own rule
-#             "Netvora" (both kept), with the public profile asked for
+#             "Netvora" (both kept), with the public profile asked for, and over the folder
+#             on the PATH as %ProgramFiles%\Netvora
 #   msi       msiexec /i /qn and /x /qn, the window started; then into a folder of its own
 #             (INSTALLDIR), a rebuild of the same version installed over it (one product,
 #             the new files, one PATH entry, one rule each), and /x by the product code
@@ -175,7 +176,7 @@ check_installed() {
   [ "$(system_path)" = "$path_expected" ] ||
     fail "$name: the system PATH is '$(system_path)', not '$path_expected'"
   local version
-  version=$(cd "$work" && timeout 60 wine cmd /c "netvora-cli --version" 2>&1 | tr -d '\r')
+  version=$(cd "$work" && timeout 60 wine cmd /c "netvora-cli --version" 2>&1 | tr -d '\r') || true
   [[ "$version" == "netvora-cli "* ]] || fail "$name: netvora-cli in a new prompt says: $version"
 }
 
@@ -269,6 +270,15 @@ check_rules "setup: over an administrator's own" \
 $(expected_rules "$DEFAULT_DIR" domain,private,public)"
 run "setup: uninstall over an administrator's own" 0 wine "$DEFAULT_DIR\\uninstall.exe" /S
 check_removed "setup: uninstall over an administrator's own" "$DEFAULT_DIR" "$own_path" "$own_rule"
+# The folder on the PATH through an environment variable: no second entry, and it stays.
+variable_path="$PATH_BEFORE;%ProgramFiles%\\Netvora"
+set_system_path "$variable_path"
+run "setup: over %ProgramFiles%\\Netvora" 0 wine "$installer" /S /FIREWALL=0
+# (wine's prompts do not expand a variable in the PATH, so the CLI is not looked for there.)
+[ "$(system_path)" = "$variable_path" ] ||
+  fail "setup: over %ProgramFiles%\\Netvora: the system PATH is '$(system_path)'"
+run "setup: uninstall over %ProgramFiles%\\Netvora" 0 wine "$DEFAULT_DIR\\uninstall.exe" /S
+check_removed "setup: uninstall over %ProgramFiles%\\Netvora" "$DEFAULT_DIR" "$variable_path" "$own_rule"
 
 echo "windows_installer_test: msi"
 new_prefix msi
