@@ -406,7 +406,7 @@ bool CConfigDlg::ReadControls(bool validate) {
     if (m_editMac[i]->text().size() > MAC_PART_CHARS) {
       if (!validate) continue;  // the member keeps its part
       FailValidation(m_editMac[i],
-                     QString::fromUtf8(TEXT_VALIDATE_MAX_CHARS.korean).arg(MAC_PART_CHARS));
+                     TextFor(TEXT_VALIDATE_MAX_CHARS, m_nCodePage).arg(MAC_PART_CHARS));
       return false;
     }
     m_strMac[i] = m_editMac[i]->text();
@@ -420,13 +420,13 @@ bool CConfigDlg::ReadControls(bool validate) {
   const bool inRange = (value >= MIN_PRINT_PORT && value <= MAX_PRINT_PORT) ||
                        (isNumber && value == SelectedPrinterPort());
   if (validate && !isNumber) {
-    FailValidation(m_editPort, QString::fromUtf8(TEXT_VALIDATE_POSITIVE_INTEGER.korean));
+    FailValidation(m_editPort, TextFor(TEXT_VALIDATE_POSITIVE_INTEGER, m_nCodePage));
     return false;
   }
   if (validate && !inRange) {
     FailValidation(
         m_editPort,
-        QString::fromUtf8(TEXT_VALIDATE_RANGE.korean).arg(MIN_PRINT_PORT).arg(MAX_PRINT_PORT));
+        TextFor(TEXT_VALIDATE_RANGE, m_nCodePage).arg(MIN_PRINT_PORT).arg(MAX_PRINT_PORT));
     return false;
   }
   if (isNumber && value <= 0xFFFF) m_nPort = static_cast<uint32_t>(value);

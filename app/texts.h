@@ -96,6 +96,13 @@ constexpr CoreText TEXT_SEARCH_ADDRESS_UNUSABLE{
     "%1 주소는 프린터 주소도 서브넷 브로드캐스트 주소도 아닙니다. 아무것도 보내지 않았습니다."};
 
 // The password prompt of a save that the printer refused; %1 is the largest length in bytes.
+// The data exchange's validation messages, in the window's language.
+constexpr CoreText TEXT_VALIDATE_MAX_CHARS{"Please enter no more than %1 characters.",
+                                           "%1 이하의 문자를 입력하십시오."};
+constexpr CoreText TEXT_VALIDATE_POSITIVE_INTEGER{"Please enter a positive integer.",
+                                                  "양의 정수를 입력하십시오."};
+constexpr CoreText TEXT_VALIDATE_RANGE{"Please enter an integer between %1 and %2.",
+                                       "%1와(과) %2 사이의 정수를 입력하십시오."};
 constexpr CoreText TEXT_PASSWORD_CAPTION{"Printer password", "프린터 비밀번호"};
 constexpr CoreText TEXT_PASSWORD_PROMPT{
     "The printer did not accept the password.\nType the printer's password (at most %1 bytes):",
@@ -108,12 +115,6 @@ constexpr CoreText TEXT_ABOUT_CAPTION = EnglishOnly("Netvora information");
 constexpr CoreText TEXT_ABOUT_VERSION = EnglishOnly("Netvora version : " NETVORA_VERSION);
 constexpr CoreText TEXT_SOCKET_START_FAILED{"Windows 소켓 초기화에 실패하였습니다.",
                                             "Windows 소켓 초기화에 실패하였습니다."};
-constexpr CoreText TEXT_VALIDATE_MAX_CHARS{"%1 이하의 문자를 입력하십시오.",
-                                           "%1 이하의 문자를 입력하십시오."};
-constexpr CoreText TEXT_VALIDATE_POSITIVE_INTEGER{"양의 정수를 입력하십시오.",
-                                                  "양의 정수를 입력하십시오."};
-constexpr CoreText TEXT_VALIDATE_RANGE{"%1와(과) %2 사이의 정수를 입력하십시오.",
-                                       "%1와(과) %2 사이의 정수를 입력하십시오."};
 
 // Status dialog.
 constexpr CoreText TEXT_SEARCHING_LINE{"Now searching printers...",

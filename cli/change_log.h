@@ -14,10 +14,12 @@
 constexpr const char* CHANGE_LOG_OPTION_HELP =
     "  --log FILE         the change log (default: $XDG_STATE_HOME/netvora/changes.jsonl,\n"
     "                     else ~/.local/state/netvora/changes.jsonl; on Windows\n"
-    "                     %LOCALAPPDATA%\\netvora\\changes.jsonl)\n";
+    "                     %LOCALAPPDATA%\\netvora\\changes.jsonl, run as the system\n"
+    "                     %ProgramData%\\netvora\\changes.jsonl)\n";
 
 // The log's place when --log names none: netvora/changes.jsonl in the user's state folder
-// (UserStateFolder: $XDG_STATE_HOME, else $HOME/.local/state; %LOCALAPPDATA% on Windows),
+// (UserStateFolder: $XDG_STATE_HOME, else $HOME/.local/state; %LOCALAPPDATA% on Windows,
+// %ProgramData% for a run as the system),
 // with the platform's separators; "" when the folder is not known. UTF-8.
 std::string DefaultChangeLogPath();
 

@@ -6,6 +6,7 @@
 
 #include "common/csv.h"
 #include "common/mac_text.h"
+#include "common/utf8.h"
 
 namespace {
 
@@ -117,10 +118,22 @@ bool ParsePlan(const std::string& text, std::vector<PlanRow>* rows,
     errors->push_back("the plan has more than " + std::to_string(PLAN_SIZE_MAX) + " bytes");
     return false;
   }
-  const bool bom = text.compare(0, std::strlen(UTF8_BOM), UTF8_BOM) == 0;
+  // UTF-16 with its byte order mark (Windows PowerShell 5.1's "search --csv > plan.csv")
+  // reads as the same text in UTF-8.
+  std::string decoded;
+  if (HasUtf16Bom(text)) {
+    size_t fault = 0;
+    if (!Utf16WithBomToUtf8(text, &decoded, &fault)) {
+      errors->push_back("the plan begins as UTF-16 but is not UTF-16 from byte " +
+                        std::to_string(fault) + " on");
+      return false;
+    }
+  }
+  const std::string& utf8 = HasUtf16Bom(text) ? decoded : text;
+  const bool bom = utf8.compare(0, std::strlen(UTF8_BOM), UTF8_BOM) == 0;
   std::vector<CsvRow> records;
   std::string error;
-  if (!ReadCsv(bom ? text.substr(std::strlen(UTF8_BOM)) : text, &records, &error)) {
+  if (!ReadCsv(bom ? utf8.substr(std::strlen(UTF8_BOM)) : utf8, &records, &error)) {
     errors->push_back(error);
     return false;
   }

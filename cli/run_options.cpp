@@ -26,6 +26,7 @@ bool PortWait::Read(const ParsedOptions& options, std::string* error) {
     return false;
   }
   m_nWaitMs = static_cast<uint32_t>(seconds) * 1000;
+  m_bGiven = true;
   return true;
 }
 

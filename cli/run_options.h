@@ -29,10 +29,14 @@ class PortWait {
   // pause, while the error says the port is held by another program and the wait's time
   // is not over.
   [[nodiscard]] bool Again(int error) const;
+  // Whether --wait was given, and its seconds.
+  bool Given() const { return m_bGiven; }
+  uint32_t Seconds() const { return m_nWaitMs / 1000; }
 
  private:
   uint32_t m_nStartMs = 0;
   uint32_t m_nWaitMs = 0;
+  bool m_bGiven = false;
 };
 
 // Whether the system's `error` says that another program holds the port.

@@ -27,13 +27,18 @@ constexpr const char* SEARCH_HELP =
     "  --interface takes an interface's name or its IPv4 address; --opt=value is the\n"
     "  same as --opt value.\n";
 
-// Why a port of the tool is taken on a user's PC, as a second line after the system's reason.
-void SayWhyPortIsTaken(uint16_t port, int error, std::ostream& err) {
+// Why a port of the tool is taken on a user's PC, as a second line after the system's reason;
+// --wait is offered when it was not given.
+void SayWhyPortIsTaken(uint16_t port, int error, const PortWait& wait, std::ostream& err) {
   if (error != SOCKET_ERR_ADDRESS_IN_USE) return;
   err << "netvora-cli: another program holds UDP port " << port
       << ", most likely the Netvora window or a second netvora-cli: both use that port, so\n"
-         "only one of them can run at a time on one PC; close the other and try again, or\n"
-         "give --wait SECONDS to wait for the port\n";
+         "only one of them can run at a time on one PC; close the other and try again";
+  if (wait.Given()) {
+    err << " (it was still held after --wait " << wait.Seconds() << ")\n";
+  } else {
+    err << ", or\ngive --wait SECONDS to wait for the port\n";
+  }
 }
 
 // Says once per run when the system grants less receive buffer than a burst of
@@ -60,12 +65,12 @@ void ReportLosses(const SearchReport& report, std::ostream& err) {
   }
 }
 
-void ReportFailure(const SearchReport& report, std::ostream& err) {
+void ReportFailure(const SearchReport& report, const PortWait& wait, std::ostream& err) {
   switch (report.failure) {
     case SearchReport::Failure::kTextPort:
       err << "netvora-cli: cannot use UDP port " << TEXT_PORT << ": "
           << SocketErrorText(report.error) << "\n";
-      SayWhyPortIsTaken(TEXT_PORT, report.error, err);
+      SayWhyPortIsTaken(TEXT_PORT, report.error, wait, err);
       break;
     case SearchReport::Failure::kTextSend:
       err << "netvora-cli: cannot send on UDP port " << TEXT_PORT << ": "
@@ -74,7 +79,7 @@ void ReportFailure(const SearchReport& report, std::ostream& err) {
     case SearchReport::Failure::kConfigPort:
       err << "netvora-cli: cannot search on UDP port " << CONFIG_PORT << ": "
           << SocketErrorText(report.error) << "\n";
-      SayWhyPortIsTaken(CONFIG_PORT, report.error, err);
+      SayWhyPortIsTaken(CONFIG_PORT, report.error, wait, err);
       break;
     case SearchReport::Failure::kNone:
       break;
@@ -90,7 +95,7 @@ int SearchAllPrinters(const SendScope& scope, const std::string* macDigits,
   while (!SearchBothFamilies(scope, macDigits, kept, found, &report)) {
     const bool portFailure = report.failure != SearchReport::Failure::kTextSend;
     if (portFailure && wait.Again(report.error)) continue;
-    ReportFailure(report, err);
+    ReportFailure(report, wait, err);
     return portFailure && PortBusy(report.error) ? EXIT_BUSY : EXIT_USAGE;
   }
   ReportLosses(report, err);

@@ -24,13 +24,17 @@ std::string ErrorJson(const std::string& verb, int status, const std::string& er
   std::istringstream in(errText);
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    bool led = false;
     for (const std::string& lead : {"netvora-cli " + verb + ": ", std::string("netvora-cli: ")}) {
       if (line.rfind(lead, 0) == 0) {
         line.erase(0, lead.size());
+        led = true;
         break;
       }
     }
-    lines += (lines.empty() ? "" : "\n") + line;
+    // A line without a lead goes on the message before it, wrapped for a terminal: one
+    // message is one line of the string.
+    lines += (lines.empty() ? "" : led ? "\n" : " ") + line;
   }
   JsonWriter json;
   json.BeginObject();

@@ -37,7 +37,8 @@ class NullBuffer : public std::streambuf {
   std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
 };
 
-// {"verb": "apply", "exit": 2, "error": "the PLAN file ... is required"}: the lines that the
-// verb wrote on standard error, each without its "netvora-cli VERB: " or "netvora-cli: "
-// lead, joined by line ends; one line of JSON, without a line end.
+// {"verb": "apply", "exit": 2, "error": "the PLAN file ... is required"}: the messages that
+// the verb wrote on standard error, each without its "netvora-cli VERB: " or "netvora-cli: "
+// lead, joined by line ends (a message wrapped over several lines, the lines after the first
+// without a lead, is joined by spaces into one); one line of JSON, without a line end.
 std::string ErrorJson(const std::string& verb, int status, const std::string& errText);

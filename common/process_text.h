@@ -21,8 +21,9 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 // The environment variable's value in UTF-8; "" when it is not set.
 std::string EnvironmentText(const char* name);
 
-// The folder where a user's programs keep their state: %LOCALAPPDATA% on Windows;
-// $XDG_STATE_HOME, else $HOME/.local/state elsewhere; "" when the variables are not set.
+// The folder where a user's programs keep their state: %LOCALAPPDATA% on Windows
+// (%ProgramData% for a process that runs as the system); $XDG_STATE_HOME, else
+// $HOME/.local/state elsewhere; "" when the variables are not set.
 std::string UserStateFolder();
 
 // A path from UTF-8 text, and back; on Windows through UTF-16, so that every file name

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <iostream>
 #include <streambuf>
+#include <vector>
 
 #include "common/process_text.h"
 
@@ -123,7 +124,36 @@ std::string EnvironmentText(const char* name) {
   return Utf8Of(value);
 }
 
-std::string UserStateFolder() { return EnvironmentText("LOCALAPPDATA"); }
+namespace {
+
+// Whether this process runs as the system (LocalSystem), as deployment tools (Intune, a
+// computer's startup scripts, a scheduled task) run scripts.
+bool RunsAsSystem() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<unsigned char> buffer(size);
+  bool system = false;
+  if (size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) {
+    const auto* user = reinterpret_cast<const TOKEN_USER*>(buffer.data());
+    system = IsWellKnownSid(user->User.Sid, WinLocalSystemSid) != FALSE;
+  }
+  CloseHandle(token);
+  return system;
+}
+
+}  // namespace
+
+// The system's own profile is no place an administrator looks: a run as the system keeps
+// its state for the machine, in %ProgramData%.
+std::string UserStateFolder() {
+  if (RunsAsSystem()) {
+    const std::string machine = EnvironmentText("ProgramData");
+    if (!machine.empty()) return machine;
+  }
+  return EnvironmentText("LOCALAPPDATA");
+}
 
 std::filesystem::path PathOfText(const std::string& utf8) {
   return std::filesystem::path(WideOf(utf8));

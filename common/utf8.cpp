@@ -81,6 +81,43 @@ bool IsUtf8(std::string_view text) {
   return true;
 }
 
+bool HasUtf16Bom(std::string_view bytes) {
+  return bytes.size() >= 2 &&
+         ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+}
+
+bool Utf16WithBomToUtf8(std::string_view bytes, std::string* utf8, size_t* fault) {
+  utf8->clear();
+  *fault = 0;
+  if (!HasUtf16Bom(bytes)) return false;
+  const bool little = bytes[0] == '\xFF';
+  // The code unit at `at`, which must be < bytes.size() - 1.
+  const auto unit = [&](size_t at) -> char32_t {
+    const auto first = static_cast<unsigned char>(bytes[at]);
+    const auto second = static_cast<unsigned char>(bytes[at + 1]);
+    return little ? char32_t(first | (second << 8)) : char32_t((first << 8) | second);
+  };
+  size_t at = 2;
+  while (at < bytes.size()) {
+    *fault = at;
+    if (bytes.size() - at < 2) return false;
+    const char32_t lead = unit(at);
+    if (lead >= 0xDC00 && lead <= 0xDFFF) return false;
+    if (lead < 0xD800 || lead > 0xDBFF) {
+      AppendUtf8(lead, utf8);
+      at += 2;
+      continue;
+    }
+    if (bytes.size() - at < 4) return false;
+    const char32_t trail = unit(at + 2);
+    if (trail < 0xDC00 || trail > 0xDFFF) return false;
+    AppendUtf8(0x10000 + ((lead - 0xD800) << 10) + (trail - 0xDC00), utf8);
+    at += 4;
+  }
+  *fault = 0;
+  return true;
+}
+
 void AppendUtf8(char32_t character, std::string* out) {
   if (character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF))
     character = UTF8_REPLACEMENT;

@@ -15,13 +15,19 @@ std::vector<std::wstring> Entries(const std::wstring& path) {
   }
 }
 
-// The entry as it names its folder: no surrounding spaces or quotes, no trailing backslash
-// (but "C:\" keeps its own), ASCII letters in upper case.
-std::wstring Normalized(const std::wstring& entry) {
-  size_t begin = entry.find_first_not_of(L" \t\"");
-  size_t end = entry.find_last_not_of(L" \t\"");
+std::wstring Unquoted(const std::wstring& entry) {
+  const size_t begin = entry.find_first_not_of(L" \t\"");
+  const size_t end = entry.find_last_not_of(L" \t\"");
   if (begin == std::wstring::npos) return std::wstring();
-  std::wstring folder = entry.substr(begin, end - begin + 1);
+  return entry.substr(begin, end - begin + 1);
+}
+
+// The entry as it names its folder: resolved, no surrounding spaces or quotes, no trailing
+// backslash (but "C:\" keeps its own), ASCII letters in upper case.
+std::wstring Normalized(const std::wstring& entry, const PathResolver& resolve) {
+  std::wstring folder = Unquoted(entry);
+  if (folder.empty()) return folder;
+  if (resolve) folder = Unquoted(resolve(folder));
   while (folder.size() > 1 && (folder.back() == L'\\' || folder.back() == L'/') &&
          folder[folder.size() - 2] != L':') {
     folder.pop_back();
@@ -35,15 +41,30 @@ std::wstring Normalized(const std::wstring& entry) {
 
 }  // namespace
 
-bool SamePathEntry(const std::wstring& a, const std::wstring& b) {
-  const std::wstring folder = Normalized(a);
-  return !folder.empty() && folder == Normalized(b);
+bool SamePathEntry(const std::wstring& a, const std::wstring& b, const PathResolver& resolve) {
+  const std::wstring folder = Normalized(a, resolve);
+  return !folder.empty() && folder == Normalized(b, resolve);
 }
 
-std::wstring WithPathEntry(const std::wstring& path, const std::wstring& folder) {
+bool HasPathEntry(const std::wstring& path, const std::wstring& folder,
+                  const PathResolver& resolve) {
   for (const std::wstring& entry : Entries(path)) {
-    if (SamePathEntry(entry, folder)) return path;
+    if (SamePathEntry(entry, folder, resolve)) return true;
   }
+  return false;
+}
+
+bool HasExactPathEntry(const std::wstring& path, const std::wstring& entry) {
+  if (entry.empty()) return false;
+  for (const std::wstring& each : Entries(path)) {
+    if (each == entry) return true;
+  }
+  return false;
+}
+
+std::wstring WithPathEntry(const std::wstring& path, const std::wstring& folder,
+                           const PathResolver& resolve) {
+  if (HasPathEntry(path, folder, resolve)) return path;
   if (path.empty()) return folder;
   // A value that ends with a separator keeps ending with one, so that removing the entry
   // gives the value back as it was.
@@ -51,13 +72,14 @@ std::wstring WithPathEntry(const std::wstring& path, const std::wstring& folder)
   return path + L";" + folder;
 }
 
-std::wstring WithoutPathEntry(const std::wstring& path, const std::wstring& folder) {
+std::wstring WithoutPathEntry(const std::wstring& path, const std::wstring& entry) {
+  if (!HasExactPathEntry(path, entry)) return path;
   std::wstring kept;
   bool first = true;
-  for (const std::wstring& entry : Entries(path)) {
-    if (SamePathEntry(entry, folder)) continue;
+  for (const std::wstring& each : Entries(path)) {
+    if (each == entry) continue;
     if (!first) kept += L';';
-    kept += entry;
+    kept += each;
     first = false;
   }
   return kept;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/message_box.h"
+#include "common/code_page.h"
 #include "controls/icon_resources.h"
 #include "tests/app/test_language.h"
 
@@ -158,8 +159,12 @@ void ConfigDlgTest::hiddenSerialListsAreFilledAndSelected() {
 void ConfigDlgTest::closingValidatesThePort_data() {
   QTest::addColumn<QString>("port");
   QTest::addColumn<QString>("message");  // empty: accepted and the window closes
-  const QString range = QStringLiteral("1024와(과) 50000 사이의 정수를 입력하십시오.");
-  const QString positive = QStringLiteral("양의 정수를 입력하십시오.");
+  // In the window's language (a Korean process under wine runs these cases in Korean).
+  const bool korean = SystemCodePage() == CODE_PAGE_KOREAN;
+  const QString range = korean ? QStringLiteral("1024와(과) 50000 사이의 정수를 입력하십시오.")
+                               : QStringLiteral("Please enter an integer between 1024 and 50000.");
+  const QString positive = korean ? QStringLiteral("양의 정수를 입력하십시오.")
+                                  : QStringLiteral("Please enter a positive integer.");
   QTest::newRow("70000") << "70000" << range;
   QTest::newRow("0") << "0" << range;
   QTest::newRow("empty") << "" << positive;
@@ -203,7 +208,9 @@ void ConfigDlgTest::longMacPartFailsTheSave() {
   part->setText(QStringLiteral("ABC"));  // typing stops at two; text set otherwise does not
   QVERIFY(!dialog.UpdateData(true));
   QCOMPARE(int(m_messages.size()), 1);
-  QCOMPARE(m_messages[0].text, QStringLiteral("2 이하의 문자를 입력하십시오."));
+  QCOMPARE(m_messages[0].text, SystemCodePage() == CODE_PAGE_KOREAN
+                                   ? QStringLiteral("2 이하의 문자를 입력하십시오.")
+                                   : QStringLiteral("Please enter no more than 2 characters."));
   dialog.UpdateData(false);           // the stored values back in their fields
   QCOMPARE(part->text(), QString());  // the save stopped at the failing control
   QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("1013_mac2"))->text(), QStringLiteral("C2"));

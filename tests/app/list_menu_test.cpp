@@ -202,6 +202,8 @@ void ListMenuTest::addressDialogTakesOnlyAPrinterOrBroadcastAddress_data() {
       "%1 is neither a printer's address nor a subnet's broadcast address: nothing was sent.";
   QTest::newRow("a printer behind a router") << 1252 << "203.0.113.2" << 0xCB007102u << "";
   QTest::newRow("its subnet's broadcast") << 1252 << "203.0.113.255" << 0xCB0071FFu << "";
+  QTest::newRow("a subnet's broadcast, typed with dots")
+      << 1252 << "198.51.100.255" << 0xC63364FFu << "";
   QTest::newRow("an address with a zero part") << 1252 << "10.0.0.0" << 0x0A000000u << "";
   QTest::newRow("blank") << 1252 << "" << 0u << "Please Type the IP Address";
   QTest::newRow("nowhere") << 1252 << "0.0.0.0" << 0u << notOne.arg("0.0.0.0");
@@ -227,9 +229,10 @@ void ListMenuTest::addressDialogTakesOnlyAPrinterOrBroadcastAddress() {
   auto* field = dialog.findChild<CIpAddressField*>(QStringLiteral("address_search_ip"));
   QVERIFY(field != nullptr);
   QCOMPARE(QApplication::focusWidget(), field->Part(0));  // ready to type
-  const QStringList parts = typed.split(QLatin1Char('.'), Qt::SkipEmptyParts);
-  for (int part = 0; part < parts.size(); ++part) QTest::keyClicks(field->Part(part), parts[part]);
-  QTest::keyClick(field->Part(parts.isEmpty() ? 0 : 3), Qt::Key_Return);  // the Search button
+  // Typed as a person types an address: digits and dots, each key to the part that has the
+  // focus; then Enter, the Search button.
+  for (const QChar c : typed) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   QCOMPARE(dialog.Address(), quint32(accepted));
   QCOMPARE(dialog.result(), accepted != 0 ? int(QDialog::Accepted) : int(QDialog::Rejected));
   QCOMPARE(dialog.isVisible(), accepted == 0);  // a refused address keeps the dialog open

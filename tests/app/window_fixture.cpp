@@ -118,14 +118,15 @@ QString Window::Address(const char* name) {
 
 void Window::TypeAddress(const char* name, const QString& dotted) {
   auto* field = Find<CIpAddressField>(name);
-  const QStringList parts = dotted.split(QLatin1Char('.'));
   for (int part = 0; part < 4; ++part) {
     QLineEdit* edit = field->Part(part);
     edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
-    if (part < parts.size()) QTest::keyClicks(edit, parts[part]);
   }
+  // As a person types it: every key, the dots too, to the part that has the focus.
+  field->SetFieldFocus(0);
+  for (const QChar c : dotted) QTest::keyClick(field->focusWidget(), c.toLatin1());
 }
 
 void Window::TypeText(const char* name, const QString& text) {

@@ -331,10 +331,11 @@ void WindowListMenuTest::searchAtAnAddressFindsPrintersBehindARouter() {
   {
     Window window;
     DialogAnswerer answerer({[&](QWidget* dialog) {
+      // Typed as a person types an address: digits and dots, each key to the part that has
+      // the focus, then Enter.
       auto* field = dialog->findChild<CIpAddressField*>(QStringLiteral("address_search_ip"));
-      const QStringList parts = address.split(QLatin1Char('.'));
-      for (int part = 0; part < 4; ++part) QTest::keyClicks(field->Part(part), parts[part]);
-      QTest::keyClick(field->Part(3), Qt::Key_Return);
+      for (const QChar c : address) QTest::keyClick(field->focusWidget(), c.toLatin1());
+      QTest::keyClick(field->focusWidget(), Qt::Key_Return);
     }});
     window.Find<QAction>("search_at_address_action")->trigger();
     QVERIFY(answerer.Done());

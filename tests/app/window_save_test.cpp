@@ -13,6 +13,7 @@
 #include "app/message_box.h"
 #include "app/password_prompt.h"
 #include "common/byte_reader.h"
+#include "common/code_page.h"
 #include "common/socket_port.h"
 #include "protocol/config_header.h"
 #include "protocol/settings_write.h"
@@ -247,7 +248,9 @@ void WindowSaveTest::aPrintersOwnPortIsShownAndKeptAndNoReplyOpensABox() {
   QCOMPARE(GetPrintPort(peer->Printers()[0]), uint16_t(515));
   window.TypeText("1021_port", QStringLiteral("516"));
   window.Click("1026_save");
-  QCOMPARE(m_events, QStringList{"1024와(과) 50000 사이의 정수를 입력하십시오."});
+  QCOMPARE(m_events, QStringList{SystemCodePage() == CODE_PAGE_KOREAN
+                                     ? "1024와(과) 50000 사이의 정수를 입력하십시오."
+                                     : "Please enter an integer between 1024 and 50000."});
   QCOMPARE(deepest, 1);
 }
 

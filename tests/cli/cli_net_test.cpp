@@ -270,14 +270,23 @@ TEST(NetvoraCli, SearchFailsLocallyWhenThePortIsTaken) {
   ASSERT_TRUE(lab->EnterClient());
   const struct {
     uint16_t port;
+    const char* args;
     const char* message;
-  } rows[] = {{CONFIG_PORT, "cannot search on UDP port 50005"},
-              {TEXT_PORT, "cannot use UDP port 27700"}};
+    const char* advice;  // what the user is told to do next
+  } rows[] = {
+      {CONFIG_PORT, "search", "cannot search on UDP port 50005",
+       "or\ngive --wait SECONDS to wait for the port"},
+      {TEXT_PORT, "search", "cannot use UDP port 27700",
+       "or\ngive --wait SECONDS to wait for the port"},
+      // --wait given: not offered again, but said how long it waited.
+      {TEXT_PORT, "search --wait 1", "cannot use UDP port 27700",
+       "try again (it was still held after --wait 1)"},
+  };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.port);
+    SCOPED_TRACE(row.args + std::string(" ") + std::to_string(row.port));
     const SocketHandle holder = CreateUdpSocket();  // as the window holds it
     ASSERT_TRUE(BindAnyAddress(holder, row.port));
-    const CliResult search = RunCli(*lab, "search");
+    const CliResult search = RunCli(*lab, row.args);
     CloseSocket(holder);
     EXPECT_EQ(5, search.status);  // busy: try again
     EXPECT_NE(std::string::npos, search.err.find(row.message)) << search.err;
@@ -286,6 +295,7 @@ TEST(NetvoraCli, SearchFailsLocallyWhenThePortIsTaken) {
               search.err.find("another program holds UDP port " + std::to_string(row.port) +
                               ", most likely the Netvora window"))
         << search.err;
+    EXPECT_NE(std::string::npos, search.err.find(row.advice)) << search.err;
   }
 }
 

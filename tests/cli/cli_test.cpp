@@ -637,6 +637,16 @@ TEST(ErrorJson, GivesTheVerbsErrorLinesWithoutTheirLead) {
       "{\"verb\": \"search\", \"exit\": 5, \"error\": \"cannot use UDP port 27700: "
       "Address already in use\"}",
       ErrorJson("search", 5, "netvora-cli: cannot use UDP port 27700: Address already in use\n"));
+  // A message wrapped for a terminal is one line of the string.
+  EXPECT_EQ(
+      "{\"verb\": \"search\", \"exit\": 5, \"error\": \"cannot use UDP port 27700: in use\\u000a"
+      "another program holds UDP port 27700, so only one can run; close the other, or give "
+      "--wait SECONDS\"}",
+      ErrorJson("search", 5,
+                "netvora-cli: cannot use UDP port 27700: in use\n"
+                "netvora-cli: another program holds UDP port 27700, so\n"
+                "only one can run; close the other, or\n"
+                "give --wait SECONDS\n"));
 }
 
 }  // namespace

@@ -68,6 +68,41 @@ TEST(ParsePlan, ASearchsCsvIsAPlanWhoseReportedColumnsAreIgnored) {
   EXPECT_EQ(true, rows[1].change.dhcp);
 }
 
+// The text as Windows PowerShell 5.1 writes it with ">": UTF-16 with its byte order mark.
+std::string Utf16(const std::string& ascii, bool little) {
+  std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+  for (const char c : ascii) {
+    bytes += little ? c : '\0';
+    bytes += little ? '\0' : c;
+  }
+  return bytes;
+}
+
+TEST(ParsePlan, ReadsUtf16AsPowerShellWritesIt) {
+  const std::string plan =
+      "family,mac,ip,mask,gateway,port,model,dhcp,firmware,interface\r\n"
+      "config,02:00:00:00:00:01,198.51.100.10,255.255.255.0,198.51.100.1,9100,16,,,lan0\r\n";
+  for (const bool little : {true, false}) {
+    SCOPED_TRACE(little ? "little-endian" : "big-endian");
+    std::vector<PlanRow> rows;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(ParsePlan(Utf16(plan, little), &rows, &errors)) << errors[0];
+    ASSERT_EQ(1u, rows.size());
+    EXPECT_EQ(2, rows[0].line);
+    EXPECT_EQ(Address("198.51.100.10"), rows[0].change.ip);
+    EXPECT_EQ(9100, rows[0].change.port);
+  }
+  // Cut within a character: refused, with where.
+  std::vector<PlanRow> rows;
+  std::vector<std::string> errors;
+  const std::string cut = Utf16(plan, true);
+  EXPECT_FALSE(ParsePlan(cut.substr(0, cut.size() - 1), &rows, &errors));
+  ASSERT_EQ(1u, errors.size());
+  EXPECT_EQ("the plan begins as UTF-16 but is not UTF-16 from byte " +
+                std::to_string(cut.size() - 2) + " on",
+            errors[0]);
+}
+
 TEST(ParsePlan, ReportsEveryFaultWithItsLine) {
   struct Row {
     const char* name;

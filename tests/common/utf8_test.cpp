@@ -78,6 +78,60 @@ TEST(AppendUtf8, EveryScalarValueReadsBackWhole) {
   EXPECT_EQ("\xEF\xBF\xBD", surrogate);
 }
 
+TEST(Utf16WithBomToUtf8, DecodesBothByteOrdersAndRefusesBrokenUnits) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool decoded;
+    std::string utf8;  // what was decoded (before the fault)
+    size_t fault;
+  } rows[] = {
+      {"little-endian ASCII",
+       std::string("\xFF\xFE"
+                   "a\0,\0",
+                   6),
+       true, "a,", 0},
+      {"big-endian ASCII",
+       std::string("\xFE\xFF"
+                   "\0a\0,",
+                   6),
+       true, "a,", 0},
+      {"the mark alone", "\xFF\xFE", true, "", 0},
+      // U+D55C (Hangul HAN), U+00E9, and U+1F5A8 (a printer) as the pair D83D DDA8.
+      {"Korean, Latin-1 and a pair", std::string("\xFF\xFE\x5C\xD5\xE9\x00\x3D\xD8\xA8\xDD", 10),
+       true, "\xED\x95\x9C\xC3\xA9\xF0\x9F\x96\xA8", 0},
+      {"no mark", "a\0", false, "", 0},
+      {"a UTF-8 mark",
+       "\xEF\xBB\xBF"
+       "a",
+       false, "", 0},
+      {"ends within a unit",
+       std::string("\xFF\xFE"
+                   "a\0b",
+                   5),
+       false, "a", 4},
+      {"a lone trailing surrogate",
+       std::string("\xFF\xFE"
+                   "a\0\x00\xDC",
+                   6),
+       false, "a", 4},
+      {"a leading surrogate without its pair",
+       std::string("\xFF\xFE\x3D\xD8"
+                   "a\0",
+                   6),
+       false, "", 2},
+      {"a leading surrogate at the end", std::string("\xFE\xFF\xD8\x3D", 4), false, "", 2},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string utf8 = "left over";
+    size_t fault = 99;
+    EXPECT_EQ(row.decoded, Utf16WithBomToUtf8(row.bytes, &utf8, &fault));
+    EXPECT_EQ(row.utf8, utf8);
+    EXPECT_EQ(row.fault, fault);
+  }
+}
+
 TEST(CharacterColumns, WideEastAsianCharactersTakeTwo) {
   const struct {
     char32_t character;

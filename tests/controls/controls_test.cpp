@@ -1,6 +1,9 @@
 // The custom controls as real widgets on the offscreen platform.
+#include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -30,6 +33,9 @@ class ControlsTest : public QObject {
   void groupBoxSettersChainAndKeepTheFace();
   void groupBoxTakesItsCaptionOnceFromTheTitle();
   void ipFieldReadsPartsAsOctets();
+  void ipFieldTakesAnAddressAsItIsTyped_data();
+  void ipFieldTakesAnAddressAsItIsTyped();
+  void ipFieldTakesAPastedAddressInAnyPart();
 };
 
 namespace {
@@ -278,6 +284,26 @@ void ControlsTest::groupBoxTakesItsCaptionOnceFromTheTitle() {
   QCOMPARE(box.Caption(), QStringLiteral(" Later "));
 }
 
+// Sends each character of `keys` to the widget that has the keyboard focus, as a person
+// types ('\\b' is Backspace, '<' and '>' the arrow keys).
+namespace {
+
+void TypeKeys(const QString& keys) {
+  for (const QChar c : keys) {
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus != nullptr);
+    if (c == QLatin1Char('\b')) {
+      QTest::keyClick(focus, Qt::Key_Backspace);
+    } else if (c == QLatin1Char('<') || c == QLatin1Char('>')) {
+      QTest::keyClick(focus, c == QLatin1Char('<') ? Qt::Key_Left : Qt::Key_Right);
+    } else {
+      QTest::keyClick(focus, c.toLatin1());
+    }
+  }
+}
+
+}  // namespace
+
 void ControlsTest::ipFieldReadsPartsAsOctets() {
   CIpAddressField field;
   uint32_t address = 1;
@@ -300,6 +326,78 @@ void ControlsTest::ipFieldReadsPartsAsOctets() {
   QVERIFY(field.IsBlank());
   QTest::keyClicks(field.Part(2), QStringLiteral("300"));  // a part above 255 reads 255
   QCOMPARE(field.Part(2)->text(), QStringLiteral("255"));
+}
+
+void ControlsTest::ipFieldTakesAnAddressAsItIsTyped_data() {
+  QTest::addColumn<QString>("keys");
+  QTest::addColumn<QString>("parts");  // the four parts' texts, joined by "|"
+  QTest::addColumn<int>("focus");      // the part that has the focus afterwards
+  QTest::newRow("dots") << QStringLiteral("198.51.100.255") << QStringLiteral("198|51|100|255")
+                        << 3;
+  QTest::newRow("spaces") << QStringLiteral("10 1 2 3") << QStringLiteral("10|1|2|3") << 3;
+  QTest::newRow("three digits move on by themselves")
+      << QStringLiteral("1921681.1") << QStringLiteral("192|168|1|1") << 3;
+  QTest::newRow("a dot after three digits is no empty part")
+      << QStringLiteral("198.51.1") << QStringLiteral("198|51|1|") << 2;
+  QTest::newRow("a dot in an empty part stays there")
+      << QStringLiteral("10..5") << QStringLiteral("10|5||") << 1;
+  QTest::newRow("no dot after the last part")
+      << QStringLiteral("1.2.3.4.5") << QStringLiteral("1|2|3|45") << 3;
+  QTest::newRow("backspace goes back through empty parts")
+      << QStringLiteral("198.5\b\b\b7") << QStringLiteral("197|||") << 1;
+  QTest::newRow("arrows cross parts")
+      << QStringLiteral("12.34<<<9>>5") << QStringLiteral("129|34|5|") << 2;
+  QTest::newRow("a number above 255 reads 255")
+      << QStringLiteral("300.1") << QStringLiteral("255|1||") << 1;
+}
+
+void ControlsTest::ipFieldTakesAnAddressAsItIsTyped() {
+  QFETCH(QString, keys);
+  QFETCH(QString, parts);
+  QFETCH(int, focus);
+  QWidget window;
+  auto* field = new CIpAddressField(&window);
+  new QLineEdit(&window);  // somewhere else for the focus to be
+  window.show();
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  field->SetFieldFocus(0);
+  TypeKeys(keys);
+  QStringList texts;
+  for (int part = 0; part < 4; ++part) texts << field->Part(part)->text();
+  QCOMPARE(texts.join(QLatin1Char('|')), parts);
+  QCOMPARE(QApplication::focusWidget(), field->Part(focus));
+}
+
+void ControlsTest::ipFieldTakesAPastedAddressInAnyPart() {
+  QWidget window;
+  auto* field = new CIpAddressField(&window);
+  window.show();
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  field->SetAddress(0x0A000001);
+  const struct {
+    const char* clipboard;
+    int part;
+    const char* address;
+  } rows[] = {
+      {" 198.51.100.255 ", 0, "198.51.100.255"},
+      {"203.0.113.9", 2, "203.0.113.9"},
+      {"1.2.3", 1, "203.0.113.9"},  // not an address: nothing changes
+      {"42", 1, "203.42.113.9"},    // digits are pasted into the part as they are
+  };
+  for (const auto& row : rows) {
+    QApplication::clipboard()->setText(QString::fromLatin1(row.clipboard));
+    field->Part(row.part)->setFocus();
+    field->Part(row.part)->selectAll();
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
+    QStringList texts;
+    for (int part = 0; part < 4; ++part) texts << field->Part(part)->text();
+    QVERIFY2(
+        texts.join(QLatin1Char('.')) == QString::fromLatin1(row.address),
+        qPrintable(QStringLiteral("pasting \"%1\" gave %2")
+                       .arg(QString::fromLatin1(row.clipboard), texts.join(QLatin1Char('.')))));
+  }
 }
 
 QTEST_MAIN(ControlsTest)

@@ -2,9 +2,12 @@
 // tests put it in the wine prefix's system folder, and it keeps the firewall rules that it is
 // given as lines of %SystemRoot%\netsh-stand-in-rules.txt, so that a test can see what the
 // installers added and removed. It knows what they use:
-//   netsh advfirewall firewall add rule name=N ARGS...   adds the line "name=N ARGS..."
-//   netsh advfirewall firewall delete rule name=N        removes every rule named N; exit 1
-//                                                         when there was none, as netsh does
+//   netsh advfirewall firewall add rule name=N ARGS...   adds the line "name=N<TAB>ARGS...",
+//                                                         one argument per field
+//   netsh advfirewall firewall delete rule name=N        removes every rule named exactly N;
+//                                                         exit 1 when there was none, as netsh
+// While %SystemRoot%\netsh-stand-in-fails exists, every command fails (exit 1), as netsh
+// does where another product runs the firewall.
 #include <windows.h>
 // After windows.h:
 #include <shellapi.h>
@@ -16,11 +19,13 @@
 
 namespace {
 
-std::wstring RulesFile() {
+std::wstring WindowsFile(const wchar_t* name) {
   wchar_t windows[MAX_PATH] = {};
   GetWindowsDirectoryW(windows, MAX_PATH);
-  return std::wstring(windows) + L"\\netsh-stand-in-rules.txt";
+  return std::wstring(windows) + L"\\" + name;
 }
+
+std::wstring RulesFile() { return WindowsFile(L"netsh-stand-in-rules.txt"); }
 
 std::string Narrow(const std::wstring& text) {
   std::string narrow;
@@ -53,10 +58,14 @@ int main() {
     std::printf("The following command was not found.\n");
     return 1;
   }
+  if (GetFileAttributesW(WindowsFile(L"netsh-stand-in-fails").c_str()) != INVALID_FILE_ATTRIBUTES) {
+    std::printf("An error occurred while attempting to contact the Windows Firewall service.\n");
+    return 1;
+  }
   std::vector<std::string> rules = ReadRules();
   if (args[2] == "add") {
     std::string rule;
-    for (size_t i = 4; i < args.size(); ++i) rule += (i > 4 ? " " : "") + args[i];
+    for (size_t i = 4; i < args.size(); ++i) rule += (i > 4 ? "\t" : "") + args[i];
     rules.push_back(rule);
     std::printf("Ok.\n");
     return WriteRules(rules) ? 0 : 1;
@@ -64,7 +73,7 @@ int main() {
   if (args[2] == "delete") {
     std::vector<std::string> kept;
     for (const std::string& rule : rules) {
-      if (rule != args[4] && rule.rfind(args[4] + " ", 0) != 0) kept.push_back(rule);
+      if (rule.substr(0, rule.find('\t')) != args[4]) kept.push_back(rule);
     }
     if (kept.size() == rules.size()) {
       std::printf("No rules match the specified criteria.\n");

@@ -1,5 +1,6 @@
-// The system PATH as the installers' helper changes it: one entry added or taken away,
-// every other entry kept exactly.
+// The system PATH as the installers' helper changes it: one entry added unless the folder
+// is there already (however written), the entry it added taken away, every other entry kept
+// exactly.
 #include "packaging/windows/path_entries.h"
 
 #include <gtest/gtest.h>
@@ -33,25 +34,55 @@ TEST(PathEntries, AddingThenRemovingGivesThePathBack) {
 }
 
 TEST(PathEntries, TheFolderIsFoundAsWindowsNamesItAndNothingElse) {
+  // Windows' own resolution, as a table: environment variables and short names.
+  const PathResolver resolve = [](const std::wstring& entry) -> std::wstring {
+    if (entry == L"%ProgramFiles%\\Netvora") return L"C:\\Program Files\\Netvora";
+    if (entry == L"C:\\PROGRA~1\\Netvora\\") return L"C:\\Program Files\\Netvora\\";
+    if (entry == L"%ProgramFiles%") return L"C:\\Program Files";
+    return entry;
+  };
+  const struct {
+    const char* name;
+    std::wstring path;
+    bool named;
+  } rows[] = {
+      {"other case, trailing backslash", L"C:\\a;c:\\program files\\NETVORA\\;C:\\b", true},
+      {"quoted", L"\"C:\\Program Files\\Netvora\"", true},
+      {"through an environment variable", L"C:\\a;%ProgramFiles%\\Netvora", true},
+      {"by its short name", L"C:\\PROGRA~1\\Netvora\\;C:\\a", true},
+      {"folders that only begin or end alike",
+       L"C:\\Program Files\\Netvora2;D:\\C:\\Program Files\\Netvora;%ProgramFiles%", false},
+      {"empty entries", L"C:\\a;;C:\\b", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(row.named, HasPathEntry(row.path, FOLDER, resolve));
+    // Never a second entry for a folder that is there already.
+    EXPECT_EQ(row.named ? row.path : row.path + L";" + FOLDER,
+              WithPathEntry(row.path, FOLDER, resolve));
+  }
+  EXPECT_TRUE(SamePathEntry(L"C:\\", L"c:\\"));
+  EXPECT_FALSE(SamePathEntry(L"C:\\", L"C:"));
+  EXPECT_FALSE(SamePathEntry(L"", L""));
+}
+
+TEST(PathEntries, RemovingTakesOnlyTheEntryAsItWasAdded) {
   const struct {
     const char* name;
     std::wstring path;
     std::wstring without;
   } rows[] = {
-      {"other case, trailing backslash, quotes",
-       L"C:\\a;c:\\program files\\NETVORA\\;\"C:\\Program Files\\Netvora\";C:\\b", L"C:\\a;C:\\b"},
       {"first and last", L"C:\\Program Files\\Netvora;C:\\a;C:\\Program Files\\Netvora", L"C:\\a"},
-      {"folders that only begin or end alike",
-       L"C:\\Program Files\\Netvora2;D:\\C:\\Program Files\\Netvora;C:\\Program Files",
-       L"C:\\Program Files\\Netvora2;D:\\C:\\Program Files\\Netvora;C:\\Program Files"},
+      // An administrator's own entries name the folder otherwise: they stay.
+      {"written otherwise", L"C:\\a;c:\\program files\\netvora\\;%ProgramFiles%\\Netvora",
+       L"C:\\a;c:\\program files\\netvora\\;%ProgramFiles%\\Netvora"},
+      {"not there", L"C:\\a;C:\\b;", L"C:\\a;C:\\b;"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(row.without, WithoutPathEntry(row.path, FOLDER));
   }
-  EXPECT_TRUE(SamePathEntry(L"C:\\", L"c:\\"));
-  EXPECT_FALSE(SamePathEntry(L"C:\\", L"C:"));
-  EXPECT_FALSE(SamePathEntry(L"", L""));
+  EXPECT_EQ(L"C:\\a", WithoutPathEntry(L"C:\\a", L""));
 }
 
 }  // namespace
