@@ -117,9 +117,9 @@ void ProgressDlgTest::saveShowsHowTheSaveEnded_data() {
   QTest::addColumn<QString>("line");
   QTest::addColumn<QString>("caption");
   QTest::addColumn<bool>("okShown");
-  QTest::newRow("Korean")
-      << "ko_KR.UTF-8" << int(StatusState::kSucceeded) << "프린터에 저장이 완료되었습니다."
-      << "탈보테크 Ethernet 프린터 정보 저장" << true;
+  QTest::newRow("Korean") << "ko_KR.UTF-8" << int(StatusState::kSucceeded)
+                          << "프린터에 저장이 완료되었습니다."
+                          << "탈보테크 Ethernet 프린터 정보 저장" << true;
   QTest::newRow("not stored") << "en_US.UTF-8" << int(StatusState::kFailed) << "Save Error !!!"
                               << "Save Result" << false;
   QTest::newRow("still waiting") << "en_US.UTF-8" << int(StatusState::kWorking) << "Now saving...."
