@@ -116,12 +116,15 @@ def main():
             args += ['--' + name, str(params[name])]
     if params['dhcp'] is not None:
         args += ['--dhcp', 'on' if params['dhcp'] else 'off']
+    # The password goes by standard input: a command line is there for every user to read.
+    secret = None
     if params['password'] is not None:
-        args += ['--password', params['password']]
+        args += ['--password-file', '-']
+        secret = params['password'] + '\n'
     args += write_arguments(params)
     if module.check_mode:
         args.append('--dry-run')
-    rc, stdout, stderr = run_cli(module, 'set', args + scope_arguments(params))
+    rc, stdout, stderr = run_cli(module, 'set', args + scope_arguments(params), data=secret)
 
     records = [r for r in json_lines(stdout) if 'outcome' in r]
     if not records:
