@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QSignalBlocker>
 #include <QValidator>
 
 #include "app/about_dlg.h"
@@ -182,7 +181,9 @@ void CConfigDlg::CreateControls() {
   setWindowTitle(QString::fromUtf8(TEXT_MAIN_CAPTION.english));
 
   m_btnSearch = PlaceButton(this, du, "1003_search", TEXT_SEARCH, 223, 16, 92, 22);
-  m_listResults = Place<QListWidget>(this, du, "1017_results", 8, 90, 77, 94);
+  m_listResults = Place<QListView>(this, du, "1017_results", 8, 90, 77, 94);
+  m_printerList = new CPrinterListModel(&m_search, this);
+  m_listResults->setModel(m_printerList);
   // Every row is one line of a MAC address: laid out alike, tens of thousands stay quick.
   m_listResults->setUniformItemSizes(true);
   m_ipAddress = Place<CIpAddressField>(this, du, "1023_ip", 96, 84, 100, 11);
@@ -266,8 +267,10 @@ void CConfigDlg::CreateControls() {
   connect(m_btnTestPrint, &QPushButton::clicked, this, &CConfigDlg::TestPrint);
   connect(m_checkDhcp, &QCheckBox::clicked, this, &CConfigDlg::DhcpToggled);
   connect(m_checkSearchByMac, &QCheckBox::clicked, this, &CConfigDlg::MacSearchToggled);
-  // The operations select rows with the notification blocked, so this is the user's choice.
-  connect(m_listResults, &QListWidget::currentRowChanged, this, &CConfigDlg::SelectionChanged);
+  // The operations select rows as SelectResultRow does, so this is the user's choice.
+  connect(m_listResults->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+    if (!m_bSelectingRow) SelectionChanged();
+  });
 
   // Names for screen readers where a control has no caption of its own.
   const std::pair<QLabel*, QWidget*> buddies[] = {
@@ -291,6 +294,15 @@ void CConfigDlg::CreateControls() {
   addAction(about);
   setContextMenuPolicy(Qt::ActionsContextMenu);
   CreateListMenu();
+  // Find's keys work anywhere in the window; the list, which never shows its own actions,
+  // holds them.
+  m_actFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  m_listResults->addAction(m_actFind);
+  m_actFindNext = new QAction(this);
+  m_actFindNext->setObjectName(QStringLiteral("find_next_action"));
+  m_actFindNext->setShortcut(QKeySequence(Qt::Key_F3));
+  connect(m_actFindNext, &QAction::triggered, this, &CConfigDlg::FindNextInList);
+  m_listResults->addAction(m_actFindNext);
 }
 
 void CConfigDlg::OnInitDialog() {
@@ -298,13 +310,12 @@ void CConfigDlg::OnInitDialog() {
   setWindowIcon(m_hIcon);  // the window's icon, also while minimised
   for (CIpAddressField* field : {m_ipAddress, m_ipMask, m_ipGateway, m_ipFirmware})
     field->ClearAddress();
-  EmptyList(m_listResults);
   for (int i = 0; i < 5; ++i) {
     for (const char* item : SERIAL_LISTS[i].items)
       m_comboSerial[i]->addItem(QString::fromLatin1(item));
   }
   for (int i = 0; i < 5; ++i) m_comboSerial[i]->setCurrentIndex(SERIAL_LISTS[i].selected);
-  Printers().Clear();
+  m_printerList->Clear();
 
   for (QLineEdit* edit : m_editMac) edit->setEnabled(false);
   for (QWidget* control : std::initializer_list<QWidget*>{
@@ -383,6 +394,7 @@ void CConfigDlg::ApplyMenuTexts() {
   const std::pair<QAction*, CoreText> items[] = {{m_actOpenWebPage, TEXT_MENU_OPEN_WEB_PAGE},
                                                  {m_actCopyMac, TEXT_MENU_COPY_MAC},
                                                  {m_actCopyIp, TEXT_MENU_COPY_IP},
+                                                 {m_actFind, TEXT_MENU_FIND},
                                                  {m_actSaveList, TEXT_MENU_SAVE_LIST}};
   for (const auto& [action, text] : items) action->setText(TextFor(text, m_nCodePage));
 }
@@ -450,11 +462,6 @@ void CConfigDlg::FailValidation(QLineEdit* control, const QString& message) {
   control->selectAll();
 }
 
-void CConfigDlg::EmptyList(QListWidget* list) {
-  const QSignalBlocker blocker(list);  // emptying is no selection by the user
-  for (int row = list->count() - 1; row >= 0; --row) delete list->takeItem(row);
-}
-
 void CConfigDlg::ReleaseSocket() {
   UpdateData(false);
   m_pSocket->Close();
@@ -465,8 +472,7 @@ void CConfigDlg::ReleaseSocket() {
 void CConfigDlg::CloseBroadcastSocket() {
   if (m_pSocket == nullptr) return;
   ReleaseSocket();
-  EmptyList(m_listResults);
-  Printers().Clear();  // the table holds the list's rows, and there are none
+  m_printerList->Clear();  // the table holds the list's rows, and there are none
 }
 
 void CConfigDlg::OnCancel() {

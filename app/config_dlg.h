@@ -1,11 +1,12 @@
 // CConfigDlg: the main window, a view of the engine. It lays out the controls of the
 // configuration dialog in English or Korean, turns the user's clicks into engine calls and
 // the engine's outcomes into what the user sees. It owns the last search (the engine's
-// session, whose table of found printers the result list shows: row i of the list is row i
-// of the table), the text save that waits for its printer, the broadcast socket that hears
-// text replies at any time, and the firmware file chosen. Its handlers live in app/,
-// one file per operation (search.cpp, selection.cpp, mac_search.cpp, save_settings.cpp,
-// firmware_file.cpp, download_firmware.cpp, test_print.cpp, list_menu.cpp). User-interface
+// session, whose table of found printers the result list shows through CPrinterListModel:
+// row i of the list is row i of the table), the text save that waits for its printer, the broadcast
+// socket that hears text replies at any time, and the firmware file chosen. Its handlers live in
+// app/, one file per operation (search.cpp, selection.cpp, mac_search.cpp, save_settings.cpp,
+// firmware_file.cpp, download_firmware.cpp, test_print.cpp, list_menu.cpp, find.cpp).
+// User-interface
 // thread only.
 #pragma once
 
@@ -15,6 +16,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -28,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "app/printer_list_model.h"
 #include "app/progress_dlg.h"
 #include "app/text_socket.h"
 #include "controls/hover_button.h"
@@ -92,7 +95,6 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   void ApplyMenuTexts();
   // Accessible names, in the window's language, for controls without a caption.
   void NameUncaptionedControls();
-  void EmptyList(QListWidget* list);
   // The controls into the members. With `validate`, a value that breaks its rule stops the
   // read with its message (FailValidation) and false; without, such a value keeps its
   // member, nothing is shown, and the read goes on: reply and selection handling read so,
@@ -118,29 +120,24 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   // Every interface that can broadcast, listed afresh for a Search or Read.
   static SendScope EveryInterface();
   // Begins a search session in `scope` (of the text printer with `macDigits` alone, when
-  // given): the rows' tooltips, the status dialog, the text request on a new socket.
+  // given): the status dialog, the text request on a new socket.
   void BeginSearch(SendScope scope, std::optional<std::string> macDigits);
   // The session's configuration part, run as RunBlocking runs it; its rows are listed.
   void RunConfigSearch();
-  // Lists the text printer of table row `row`, just added, and shows row 0.
-  void AddTextRow(size_t row);
+  // Shows the text printer of table row `row`, just listed, and selects row 0.
+  void ShowAddedTextRow(size_t row);
   // Empties the table of printers and the result list, and forgets a text save that waits.
   void ResetRows();
   // Shows a modeless status dialog in its searching mode, watching the session; it ends
   // itself.
   void ShowSearchStatus();
-  // Words the rows' tooltips for the session's scope.
-  void WordRowTips();
-  // Puts table row `row` into the result list at that position, with a tooltip and
-  // accessible description naming the interface its printer answered on.
-  void InsertResultRow(size_t row);
   // Selects a row of the result list as the operations do: without a selection-changed
   // notification.
   void SelectResultRow(int row);
   // The selected row of the table, or -1 when none is selected.
   long SelectedRow() const;
-  // The printers the result list shows, row for row: the table of the last search.
-  FoundPrinters& Printers() { return m_search.Found(); }
+  // The printers the result list shows, row for row: the table of the last search. It
+  // changes through m_printerList alone.
   const FoundPrinters& Printers() const { return m_search.Found(); }
 
   // Selection and display (selection.cpp).
@@ -218,6 +215,16 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   // written is reported, and a file that was there stays as it was.
   void SavePrinterList();
 
+  // Find in the result list (find.cpp).
+  // Ctrl+F and the list menu's Find...: asks for part of a MAC or IP address and selects the
+  // next row that has it.
+  void FindInList();
+  // F3: the next row with the text asked for last, wrapping around (asks first when nothing
+  // was asked yet). Nothing found says so in a message.
+  void FindNextInList();
+  // Selects row `row` as the user's choice (the printer's fields show it) and scrolls to it.
+  void ChooseResultRow(int row);
+
   // The firmware file (firmware_file.cpp).
   void ChooseFirmwareFile();
   // Forgets the chosen file (its name, image and path; Firmware Update disabled), then says
@@ -251,19 +258,20 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   // The last Search or Read (its scope: the interfaces, or the address searched), with the
   // printers the result list shows.
   SearchSession m_search{SendScope(), std::nullopt, 0};
-  std::map<uint32_t, QString> m_rowTips;  // a row's tooltip, by the index of its interface
-  QString m_directedOnlyTip;  // the tooltip of a row whose interface is not known, if directed
+  CPrinterListModel* m_printerList;  // the result list's rows: the table of m_search
+  QString m_strFind;                 // the text Find looked for last
   std::unique_ptr<CBroadcastSocket> m_pSocket;
   std::optional<TextSettingsWrite> m_textSave;  // a text save, until the next search
   QTimer* m_saveTimer;                          // the end of the text save's current wait
   std::optional<FoundPrinter> m_menuPrinter;    // the printer the list's menu acts on
   FirmwareFile m_firmwareFile;                  // the accepted firmware file as read
   bool m_bBlocked = false;                      // a handler waits in RunBlocking
+  bool m_bSelectingRow = false;                 // an operation, not the user, selects a row
   bool m_bCloseDeferred = false;                // a close came meanwhile
 
   // Controls, in tab order.
   CHoverButton* m_btnSearch;
-  QListWidget* m_listResults;
+  QListView* m_listResults;
   CIpAddressField* m_ipAddress;
   CIpAddressField* m_ipMask;
   CIpAddressField* m_ipGateway;
@@ -301,4 +309,6 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   QAction* m_actCopyMac;
   QAction* m_actCopyIp;
   QAction* m_actSaveList;
+  QAction* m_actFind;      // Ctrl+F, also in the list's menu
+  QAction* m_actFindNext;  // F3
 };

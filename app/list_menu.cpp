@@ -46,6 +46,7 @@ void CConfigDlg::CreateListMenu() {
   m_actCopyMac = addItem("copy_mac_action", TEXT_MENU_COPY_MAC, &CConfigDlg::CopyMacAddress);
   m_actCopyIp = addItem("copy_ip_action", TEXT_MENU_COPY_IP, &CConfigDlg::CopyIpAddress);
   m_listMenu->addSeparator();
+  m_actFind = addItem("find_action", TEXT_MENU_FIND, &CConfigDlg::FindInList);
   m_actSaveList = addItem("save_list_action", TEXT_MENU_SAVE_LIST, &CConfigDlg::SavePrinterList);
 }
 
@@ -64,8 +65,8 @@ bool CConfigDlg::TakeListMenuRequest(QObject* watched, QEvent* event) {
   }
   const QPoint at =
       m_listResults->viewport()->mapFrom(static_cast<QWidget*>(watched), request->pos());
-  const QListWidgetItem* item = m_listResults->itemAt(at);
-  OpenListMenu(item != nullptr ? m_listResults->row(item) : SelectedRow(), request->globalPos());
+  const QModelIndex under = m_listResults->indexAt(at);
+  OpenListMenu(under.isValid() ? under.row() : SelectedRow(), request->globalPos());
   return true;
 }
 
@@ -87,9 +88,9 @@ void CConfigDlg::OpenListMenu(long row, const QPoint& globalPos) {
 
 void CConfigDlg::OpenMenuByKey(QWidget* control) {
   if (control == m_listResults || control == m_listResults->viewport()) {
-    const QListWidgetItem* current = m_listResults->currentItem();
-    const QPoint at = current != nullptr ? m_listResults->visualItemRect(current).center()
-                                         : m_listResults->viewport()->rect().topLeft();
+    const QModelIndex current = m_listResults->currentIndex();
+    const QPoint at = current.isValid() ? m_listResults->visualRect(current).center()
+                                        : m_listResults->viewport()->rect().topLeft();
     OpenListMenu(SelectedRow(), m_listResults->viewport()->mapToGlobal(at));
     return;
   }

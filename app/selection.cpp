@@ -6,7 +6,7 @@
 
 void CConfigDlg::SelectionChanged() {
   ReadControls(false);
-  if (m_listResults->count() == 0) {
+  if (m_printerList->rowCount() == 0) {
     ShowNoPrinter();
     UpdateData(false);
     return;
