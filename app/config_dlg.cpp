@@ -98,23 +98,6 @@ void SetTextIfChanged(QLineEdit* edit, const QString& text) {
   if (edit->text() != text) edit->setText(text);
 }
 
-// A check box's state as the members hold it: 0 unchecked, 1 checked, 2 indeterminate
-// (Qt numbers checked 2 and indeterminate 1).
-int CheckValue(const QCheckBox* box) {
-  switch (box->checkState()) {
-    case Qt::Checked:
-      return 1;
-    case Qt::PartiallyChecked:
-      return 2;
-    default:
-      return 0;
-  }
-}
-
-void SetCheckValue(QCheckBox* box, int value) {
-  box->setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
-}
-
 // While it lives, the application's font is `font`; then the one before comes back. Qt's
 // line edits lay out their empty text once in the application's font before their own
 // font reaches them. Built under the window's font, that first layout reuses the font the
@@ -158,7 +141,7 @@ CConfigDlg::CConfigDlg(QWidget* parent)
   m_strMac[0] = QStringLiteral("44");
   m_strMac[1] = QStringLiteral("A8");
   m_strMac[2] = QStringLiteral("C2");
-  m_hIcon = LoadIconResource(IDR_MAINFRAME);
+  m_windowIcon = LoadIconResource(IDR_MAINFRAME);
   m_saveTimer = new QTimer(this);
   m_saveTimer->setSingleShot(true);
   connect(m_saveTimer, &QTimer::timeout, this, &CConfigDlg::OnTextSaveTime);
@@ -307,7 +290,7 @@ void CConfigDlg::CreateControls() {
 
 void CConfigDlg::OnInitDialog() {
   DoDataExchange(false);
-  setWindowIcon(m_hIcon);  // the window's icon, also while minimised
+  setWindowIcon(m_windowIcon);  // the window's icon, also while minimised
   for (CIpAddressField* field : {m_ipAddress, m_ipMask, m_ipGateway, m_ipFirmware})
     field->ClearAddress();
   for (int i = 0; i < 5; ++i) {
@@ -403,13 +386,12 @@ bool CConfigDlg::DoDataExchange(bool save) {
   if (save) return ReadControls(true);
   for (int i = 0; i < MAC_PARTS; ++i) SetTextIfChanged(m_editMac[i], m_strMac[i]);
   SetTextIfChanged(m_editPort, QString::number(m_nPort));
-  if (m_bDhcp < 0 || m_bDhcp > 2) m_bDhcp = 0;
-  SetCheckValue(m_checkDhcp, m_bDhcp);
+  m_checkDhcp->setCheckState(m_dhcpState);
   SetTextIfChanged(m_editFirmwareFile, m_strFirmwareFile);
   // The trace may hold a whole firmware image as text, which takes long to lay out.
   if (m_editTrace->toPlainText() != m_strTrace) m_editTrace->setPlainText(m_strTrace);
   SetTextIfChanged(m_editFwVersion, m_strFwVersion);
-  SetCheckValue(m_checkSearchByMac, m_bSearchByMac);
+  m_checkSearchByMac->setCheckState(m_searchByMacState);
   return true;
 }
 
@@ -442,11 +424,11 @@ bool CConfigDlg::ReadControls(bool validate) {
     return false;
   }
   if (isNumber && value <= 0xFFFF) m_nPort = static_cast<uint32_t>(value);
-  m_bDhcp = CheckValue(m_checkDhcp);
+  m_dhcpState = m_checkDhcp->checkState();
   m_strFirmwareFile = m_editFirmwareFile->text();
   m_strTrace = m_editTrace->toPlainText();
   m_strFwVersion = m_editFwVersion->text();
-  m_bSearchByMac = CheckValue(m_checkSearchByMac);
+  m_searchByMacState = m_checkSearchByMac->checkState();
   return true;
 }
 
@@ -466,7 +448,7 @@ void CConfigDlg::ReleaseSocket() {
   UpdateData(false);
   m_pSocket->Close();
   m_pSocket.reset();
-  m_bDhcp = 0;  // the check box keeps its state until the next load
+  m_dhcpState = Qt::Unchecked;  // the check box keeps its state until the next load
 }
 
 void CConfigDlg::CloseBroadcastSocket() {

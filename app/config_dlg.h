@@ -80,12 +80,12 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   // The members of the data exchange.
   QString m_strMac[MAC_PARTS];
   uint32_t m_nPort = 9100;
-  int m_bDhcp = 0;
+  Qt::CheckState m_dhcpState = Qt::Unchecked;  // the DHCP box: off, on, or neither
   QString m_strFirmwareFile;
   QString m_strTrace;
   QString m_strFwVersion;
-  int m_bSearchByMac = 0;
-  QIcon m_hIcon;
+  Qt::CheckState m_searchByMacState = Qt::Unchecked;
+  QIcon m_windowIcon;
   int m_nCodePage = 0;
 
   void CreateControls();

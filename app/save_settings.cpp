@@ -57,7 +57,7 @@ PrinterValues CConfigDlg::TypedValues() const {
   m_ipMask->GetAddress(&mask);
   m_ipGateway->GetAddress(&gateway);
   return {HostToNetwork32(ip), HostToNetwork32(mask), HostToNetwork32(gateway),
-          static_cast<uint16_t>(m_nPort), m_bDhcp == 1};
+          static_cast<uint16_t>(m_nPort), m_dhcpState == Qt::Checked};
 }
 
 void CConfigDlg::SaveTextRow(size_t row, SettingsRequest request) {
