@@ -276,11 +276,13 @@ void CConfigDlg::CreateControls() {
   connect(about, &QAction::triggered, this, [this] { OnSysCommand(IDM_ABOUTBOX); });
   addAction(about);
   setContextMenuPolicy(Qt::ActionsContextMenu);
-  CreateListMenu();
+  m_listMenu = new CListMenu(this);
+  connect(m_listMenu, &CListMenu::findRequested, this, &CConfigDlg::FindInList);
+  connect(m_listMenu, &CListMenu::saveListRequested, this, &CConfigDlg::SavePrinterList);
   // Find's keys work anywhere in the window; the list, which never shows its own actions,
   // holds them.
-  m_actFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-  m_listResults->addAction(m_actFind);
+  m_listMenu->FindAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  m_listResults->addAction(m_listMenu->FindAction());
   m_actFindNext = new QAction(this);
   m_actFindNext->setObjectName(QStringLiteral("find_next_action"));
   m_actFindNext->setShortcut(QKeySequence(Qt::Key_F3));
@@ -372,14 +374,7 @@ void CConfigDlg::NameUncaptionedControls() {
 
 void CConfigDlg::ApplyMenuTexts() {
   m_actSearchAtAddress->setText(TextFor(TEXT_SEARCH_AT_ADDRESS_ITEM, m_nCodePage));
-  m_listMenu->setTitle(TextFor(TEXT_LIST_MENU_NAME, m_nCodePage));
-  m_listMenu->setAccessibleName(TextFor(TEXT_LIST_MENU_NAME, m_nCodePage));
-  const std::pair<QAction*, CoreText> items[] = {{m_actOpenWebPage, TEXT_MENU_OPEN_WEB_PAGE},
-                                                 {m_actCopyMac, TEXT_MENU_COPY_MAC},
-                                                 {m_actCopyIp, TEXT_MENU_COPY_IP},
-                                                 {m_actFind, TEXT_MENU_FIND},
-                                                 {m_actSaveList, TEXT_MENU_SAVE_LIST}};
-  for (const auto& [action, text] : items) action->setText(TextFor(text, m_nCodePage));
+  m_listMenu->ApplyTexts(m_nCodePage);
 }
 
 bool CConfigDlg::DoDataExchange(bool save) {

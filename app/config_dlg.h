@@ -5,7 +5,7 @@
 // row i of the list is row i of the table), the text save that waits for its printer, the broadcast
 // socket that hears text replies at any time, and the firmware file chosen. Its handlers live in
 // app/, one file per operation (search.cpp, selection.cpp, mac_search.cpp, save_settings.cpp,
-// firmware_file.cpp, download_firmware.cpp, test_print.cpp, list_menu.cpp, find.cpp).
+// firmware_file.cpp, download_firmware.cpp, test_print.cpp, result_list_menu.cpp, find.cpp).
 // User-interface
 // thread only.
 #pragma once
@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "app/list_menu.h"
 #include "app/printer_list_model.h"
 #include "app/progress_dlg.h"
 #include "app/text_socket.h"
@@ -194,11 +195,8 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   // in their fields; the fields keep what the user typed when it did not answer.
   void ShowAnsweredAddresses(const Outcome& outcome);
 
-  // The result list's menu (list_menu.cpp).
-  void CreateListMenu();
-  // Opens the list's menu at `globalPos` for table row `row` (none when -1): its items act on
-  // that printer as it is now, whatever rows come or go while the menu is open. Does nothing
-  // while the menu is open already.
+  // The result list's menu (result_list_menu.cpp).
+  // Opens the list's menu at `globalPos` for table row `row` (none when -1).
   void OpenListMenu(long row, const QPoint& globalPos);
   // A context menu request (a right-click, or the platform's for a key) on the result list
   // opens the list's menu: true when `event` was one.
@@ -207,9 +205,6 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   // menu for the selected row on the list, the control's own menu (the window's for a
   // control without one) elsewhere.
   void OpenMenuByKey(QWidget* control);
-  void OpenWebPage();
-  void CopyMacAddress();
-  void CopyIpAddress();
   // Saves every listed printer as CSV or JSON, by the file type the user chooses: the bytes
   // of netvora-cli search --csv or --json for the same printers. A file that cannot be
   // written is reported, and a file that was there stays as it was.
@@ -263,7 +258,6 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   std::unique_ptr<CBroadcastSocket> m_pSocket;
   std::optional<TextSettingsWrite> m_textSave;  // a text save, until the next search
   QTimer* m_saveTimer;                          // the end of the text save's current wait
-  std::optional<FoundPrinter> m_menuPrinter;    // the printer the list's menu acts on
   FirmwareFile m_firmwareFile;                  // the accepted firmware file as read
   bool m_bBlocked = false;                      // a handler waits in RunBlocking
   bool m_bSelectingRow = false;                 // an operation, not the user, selects a row
@@ -304,11 +298,6 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   // Menus: the window's (right-click, or the menu key on a control without a menu of its
   // own) and the result list's.
   QAction* m_actSearchAtAddress;
-  QMenu* m_listMenu;
-  QAction* m_actOpenWebPage;
-  QAction* m_actCopyMac;
-  QAction* m_actCopyIp;
-  QAction* m_actSaveList;
-  QAction* m_actFind;      // Ctrl+F, also in the list's menu
+  CListMenu* m_listMenu;
   QAction* m_actFindNext;  // F3
 };
