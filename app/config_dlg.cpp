@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QSignalBlocker>
 #include <QValidator>
 
 #include "app/about_dlg.h"
@@ -99,23 +98,6 @@ void SetTextIfChanged(QLineEdit* edit, const QString& text) {
   if (edit->text() != text) edit->setText(text);
 }
 
-// A check box's state as the members hold it: 0 unchecked, 1 checked, 2 indeterminate
-// (Qt numbers checked 2 and indeterminate 1).
-int CheckValue(const QCheckBox* box) {
-  switch (box->checkState()) {
-    case Qt::Checked:
-      return 1;
-    case Qt::PartiallyChecked:
-      return 2;
-    default:
-      return 0;
-  }
-}
-
-void SetCheckValue(QCheckBox* box, int value) {
-  box->setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
-}
-
 // While it lives, the application's font is `font`; then the one before comes back. Qt's
 // line edits lay out their empty text once in the application's font before their own
 // font reaches them. Built under the window's font, that first layout reuses the font the
@@ -159,7 +141,7 @@ CConfigDlg::CConfigDlg(QWidget* parent)
   m_strMac[0] = QStringLiteral("44");
   m_strMac[1] = QStringLiteral("A8");
   m_strMac[2] = QStringLiteral("C2");
-  m_hIcon = LoadIconResource(IDR_MAINFRAME);
+  m_windowIcon = LoadIconResource(IDR_MAINFRAME);
   m_saveTimer = new QTimer(this);
   m_saveTimer->setSingleShot(true);
   connect(m_saveTimer, &QTimer::timeout, this, &CConfigDlg::OnTextSaveTime);
@@ -182,7 +164,9 @@ void CConfigDlg::CreateControls() {
   setWindowTitle(QString::fromUtf8(TEXT_MAIN_CAPTION.english));
 
   m_btnSearch = PlaceButton(this, du, "1003_search", TEXT_SEARCH, 223, 16, 92, 22);
-  m_listResults = Place<QListWidget>(this, du, "1017_results", 8, 90, 77, 94);
+  m_listResults = Place<QListView>(this, du, "1017_results", 8, 90, 77, 94);
+  m_printerList = new CPrinterListModel(&m_search, this);
+  m_listResults->setModel(m_printerList);
   // Every row is one line of a MAC address: laid out alike, tens of thousands stay quick.
   m_listResults->setUniformItemSizes(true);
   m_ipAddress = Place<CIpAddressField>(this, du, "1023_ip", 96, 84, 100, 11);
@@ -266,8 +250,10 @@ void CConfigDlg::CreateControls() {
   connect(m_btnTestPrint, &QPushButton::clicked, this, &CConfigDlg::TestPrint);
   connect(m_checkDhcp, &QCheckBox::clicked, this, &CConfigDlg::DhcpToggled);
   connect(m_checkSearchByMac, &QCheckBox::clicked, this, &CConfigDlg::MacSearchToggled);
-  // The operations select rows with the notification blocked, so this is the user's choice.
-  connect(m_listResults, &QListWidget::currentRowChanged, this, &CConfigDlg::SelectionChanged);
+  // The operations select rows as SelectResultRow does, so this is the user's choice.
+  connect(m_listResults->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+    if (!m_bSelectingRow) SelectionChanged();
+  });
 
   // Names for screen readers where a control has no caption of its own.
   const std::pair<QLabel*, QWidget*> buddies[] = {
@@ -290,21 +276,31 @@ void CConfigDlg::CreateControls() {
   connect(about, &QAction::triggered, this, [this] { OnSysCommand(IDM_ABOUTBOX); });
   addAction(about);
   setContextMenuPolicy(Qt::ActionsContextMenu);
-  CreateListMenu();
+  m_listMenu = new CListMenu(this);
+  connect(m_listMenu, &CListMenu::findRequested, this, &CConfigDlg::FindInList);
+  connect(m_listMenu, &CListMenu::saveListRequested, this, &CConfigDlg::SavePrinterList);
+  // Find's keys work anywhere in the window; the list, which never shows its own actions,
+  // holds them.
+  m_listMenu->FindAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  m_listResults->addAction(m_listMenu->FindAction());
+  m_actFindNext = new QAction(this);
+  m_actFindNext->setObjectName(QStringLiteral("find_next_action"));
+  m_actFindNext->setShortcut(QKeySequence(Qt::Key_F3));
+  connect(m_actFindNext, &QAction::triggered, this, &CConfigDlg::FindNextInList);
+  m_listResults->addAction(m_actFindNext);
 }
 
 void CConfigDlg::OnInitDialog() {
   DoDataExchange(false);
-  setWindowIcon(m_hIcon);  // the window's icon, also while minimised
+  setWindowIcon(m_windowIcon);  // the window's icon, also while minimised
   for (CIpAddressField* field : {m_ipAddress, m_ipMask, m_ipGateway, m_ipFirmware})
     field->ClearAddress();
-  EmptyList(m_listResults);
   for (int i = 0; i < 5; ++i) {
     for (const char* item : SERIAL_LISTS[i].items)
       m_comboSerial[i]->addItem(QString::fromLatin1(item));
   }
   for (int i = 0; i < 5; ++i) m_comboSerial[i]->setCurrentIndex(SERIAL_LISTS[i].selected);
-  Printers().Clear();
+  m_printerList->Clear();
 
   for (QLineEdit* edit : m_editMac) edit->setEnabled(false);
   for (QWidget* control : std::initializer_list<QWidget*>{
@@ -378,26 +374,19 @@ void CConfigDlg::NameUncaptionedControls() {
 
 void CConfigDlg::ApplyMenuTexts() {
   m_actSearchAtAddress->setText(TextFor(TEXT_SEARCH_AT_ADDRESS_ITEM, m_nCodePage));
-  m_listMenu->setTitle(TextFor(TEXT_LIST_MENU_NAME, m_nCodePage));
-  m_listMenu->setAccessibleName(TextFor(TEXT_LIST_MENU_NAME, m_nCodePage));
-  const std::pair<QAction*, CoreText> items[] = {{m_actOpenWebPage, TEXT_MENU_OPEN_WEB_PAGE},
-                                                 {m_actCopyMac, TEXT_MENU_COPY_MAC},
-                                                 {m_actCopyIp, TEXT_MENU_COPY_IP},
-                                                 {m_actSaveList, TEXT_MENU_SAVE_LIST}};
-  for (const auto& [action, text] : items) action->setText(TextFor(text, m_nCodePage));
+  m_listMenu->ApplyTexts(m_nCodePage);
 }
 
 bool CConfigDlg::DoDataExchange(bool save) {
   if (save) return ReadControls(true);
   for (int i = 0; i < MAC_PARTS; ++i) SetTextIfChanged(m_editMac[i], m_strMac[i]);
   SetTextIfChanged(m_editPort, QString::number(m_nPort));
-  if (m_bDhcp < 0 || m_bDhcp > 2) m_bDhcp = 0;
-  SetCheckValue(m_checkDhcp, m_bDhcp);
+  m_checkDhcp->setCheckState(m_dhcpState);
   SetTextIfChanged(m_editFirmwareFile, m_strFirmwareFile);
   // The trace may hold a whole firmware image as text, which takes long to lay out.
   if (m_editTrace->toPlainText() != m_strTrace) m_editTrace->setPlainText(m_strTrace);
   SetTextIfChanged(m_editFwVersion, m_strFwVersion);
-  SetCheckValue(m_checkSearchByMac, m_bSearchByMac);
+  m_checkSearchByMac->setCheckState(m_searchByMacState);
   return true;
 }
 
@@ -430,11 +419,11 @@ bool CConfigDlg::ReadControls(bool validate) {
     return false;
   }
   if (isNumber && value <= 0xFFFF) m_nPort = static_cast<uint32_t>(value);
-  m_bDhcp = CheckValue(m_checkDhcp);
+  m_dhcpState = m_checkDhcp->checkState();
   m_strFirmwareFile = m_editFirmwareFile->text();
   m_strTrace = m_editTrace->toPlainText();
   m_strFwVersion = m_editFwVersion->text();
-  m_bSearchByMac = CheckValue(m_checkSearchByMac);
+  m_searchByMacState = m_checkSearchByMac->checkState();
   return true;
 }
 
@@ -450,23 +439,17 @@ void CConfigDlg::FailValidation(QLineEdit* control, const QString& message) {
   control->selectAll();
 }
 
-void CConfigDlg::EmptyList(QListWidget* list) {
-  const QSignalBlocker blocker(list);  // emptying is no selection by the user
-  for (int row = list->count() - 1; row >= 0; --row) delete list->takeItem(row);
-}
-
 void CConfigDlg::ReleaseSocket() {
   UpdateData(false);
   m_pSocket->Close();
   m_pSocket.reset();
-  m_bDhcp = 0;  // the check box keeps its state until the next load
+  m_dhcpState = Qt::Unchecked;  // the check box keeps its state until the next load
 }
 
 void CConfigDlg::CloseBroadcastSocket() {
   if (m_pSocket == nullptr) return;
   ReleaseSocket();
-  EmptyList(m_listResults);
-  Printers().Clear();  // the table holds the list's rows, and there are none
+  m_printerList->Clear();  // the table holds the list's rows, and there are none
 }
 
 void CConfigDlg::OnCancel() {

@@ -1,11 +1,12 @@
 // CConfigDlg: the main window, a view of the engine. It lays out the controls of the
 // configuration dialog in English or Korean, turns the user's clicks into engine calls and
 // the engine's outcomes into what the user sees. It owns the last search (the engine's
-// session, whose table of found printers the result list shows: row i of the list is row i
-// of the table), the text save that waits for its printer, the broadcast socket that hears
-// text replies at any time, and the firmware file chosen. Its handlers live in app/,
-// one file per operation (search.cpp, selection.cpp, mac_search.cpp, save_settings.cpp,
-// firmware_file.cpp, download_firmware.cpp, test_print.cpp, list_menu.cpp). User-interface
+// session, whose table of found printers the result list shows through CPrinterListModel:
+// row i of the list is row i of the table), the text save that waits for its printer, the broadcast
+// socket that hears text replies at any time, and the firmware file chosen. Its handlers live in
+// app/, one file per operation (search.cpp, selection.cpp, mac_search.cpp, save_settings.cpp,
+// firmware_file.cpp, download_firmware.cpp, test_print.cpp, result_list_menu.cpp, find.cpp).
+// User-interface
 // thread only.
 #pragma once
 
@@ -15,6 +16,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -28,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include "app/list_menu.h"
+#include "app/printer_list_model.h"
 #include "app/progress_dlg.h"
 #include "app/text_socket.h"
 #include "controls/hover_button.h"
@@ -77,12 +81,12 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   // The members of the data exchange.
   QString m_strMac[MAC_PARTS];
   uint32_t m_nPort = 9100;
-  int m_bDhcp = 0;
+  Qt::CheckState m_dhcpState = Qt::Unchecked;  // the DHCP box: off, on, or neither
   QString m_strFirmwareFile;
   QString m_strTrace;
   QString m_strFwVersion;
-  int m_bSearchByMac = 0;
-  QIcon m_hIcon;
+  Qt::CheckState m_searchByMacState = Qt::Unchecked;
+  QIcon m_windowIcon;
   int m_nCodePage = 0;
 
   void CreateControls();
@@ -92,7 +96,6 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   void ApplyMenuTexts();
   // Accessible names, in the window's language, for controls without a caption.
   void NameUncaptionedControls();
-  void EmptyList(QListWidget* list);
   // The controls into the members. With `validate`, a value that breaks its rule stops the
   // read with its message (FailValidation) and false; without, such a value keeps its
   // member, nothing is shown, and the read goes on: reply and selection handling read so,
@@ -118,29 +121,24 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   // Every interface that can broadcast, listed afresh for a Search or Read.
   static SendScope EveryInterface();
   // Begins a search session in `scope` (of the text printer with `macDigits` alone, when
-  // given): the rows' tooltips, the status dialog, the text request on a new socket.
+  // given): the status dialog, the text request on a new socket.
   void BeginSearch(SendScope scope, std::optional<std::string> macDigits);
   // The session's configuration part, run as RunBlocking runs it; its rows are listed.
   void RunConfigSearch();
-  // Lists the text printer of table row `row`, just added, and shows row 0.
-  void AddTextRow(size_t row);
+  // Shows the text printer of table row `row`, just listed, and selects row 0.
+  void ShowAddedTextRow(size_t row);
   // Empties the table of printers and the result list, and forgets a text save that waits.
   void ResetRows();
   // Shows a modeless status dialog in its searching mode, watching the session; it ends
   // itself.
   void ShowSearchStatus();
-  // Words the rows' tooltips for the session's scope.
-  void WordRowTips();
-  // Puts table row `row` into the result list at that position, with a tooltip and
-  // accessible description naming the interface its printer answered on.
-  void InsertResultRow(size_t row);
   // Selects a row of the result list as the operations do: without a selection-changed
   // notification.
   void SelectResultRow(int row);
   // The selected row of the table, or -1 when none is selected.
   long SelectedRow() const;
-  // The printers the result list shows, row for row: the table of the last search.
-  FoundPrinters& Printers() { return m_search.Found(); }
+  // The printers the result list shows, row for row: the table of the last search. It
+  // changes through m_printerList alone.
   const FoundPrinters& Printers() const { return m_search.Found(); }
 
   // Selection and display (selection.cpp).
@@ -197,11 +195,8 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   // in their fields; the fields keep what the user typed when it did not answer.
   void ShowAnsweredAddresses(const Outcome& outcome);
 
-  // The result list's menu (list_menu.cpp).
-  void CreateListMenu();
-  // Opens the list's menu at `globalPos` for table row `row` (none when -1): its items act on
-  // that printer as it is now, whatever rows come or go while the menu is open. Does nothing
-  // while the menu is open already.
+  // The result list's menu (result_list_menu.cpp).
+  // Opens the list's menu at `globalPos` for table row `row` (none when -1).
   void OpenListMenu(long row, const QPoint& globalPos);
   // A context menu request (a right-click, or the platform's for a key) on the result list
   // opens the list's menu: true when `event` was one.
@@ -210,13 +205,20 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   // menu for the selected row on the list, the control's own menu (the window's for a
   // control without one) elsewhere.
   void OpenMenuByKey(QWidget* control);
-  void OpenWebPage();
-  void CopyMacAddress();
-  void CopyIpAddress();
   // Saves every listed printer as CSV or JSON, by the file type the user chooses: the bytes
   // of netvora-cli search --csv or --json for the same printers. A file that cannot be
   // written is reported, and a file that was there stays as it was.
   void SavePrinterList();
+
+  // Find in the result list (find.cpp).
+  // Ctrl+F and the list menu's Find...: asks for part of a MAC or IP address and selects the
+  // next row that has it.
+  void FindInList();
+  // F3: the next row with the text asked for last, wrapping around (asks first when nothing
+  // was asked yet). Nothing found says so in a message.
+  void FindNextInList();
+  // Selects row `row` as the user's choice (the printer's fields show it) and scrolls to it.
+  void ChooseResultRow(int row);
 
   // The firmware file (firmware_file.cpp).
   void ChooseFirmwareFile();
@@ -251,19 +253,19 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   // The last Search or Read (its scope: the interfaces, or the address searched), with the
   // printers the result list shows.
   SearchSession m_search{SendScope(), std::nullopt, 0};
-  std::map<uint32_t, QString> m_rowTips;  // a row's tooltip, by the index of its interface
-  QString m_directedOnlyTip;  // the tooltip of a row whose interface is not known, if directed
+  CPrinterListModel* m_printerList;  // the result list's rows: the table of m_search
+  QString m_strFind;                 // the text Find looked for last
   std::unique_ptr<CBroadcastSocket> m_pSocket;
   std::optional<TextSettingsWrite> m_textSave;  // a text save, until the next search
   QTimer* m_saveTimer;                          // the end of the text save's current wait
-  std::optional<FoundPrinter> m_menuPrinter;    // the printer the list's menu acts on
   FirmwareFile m_firmwareFile;                  // the accepted firmware file as read
   bool m_bBlocked = false;                      // a handler waits in RunBlocking
+  bool m_bSelectingRow = false;                 // an operation, not the user, selects a row
   bool m_bCloseDeferred = false;                // a close came meanwhile
 
   // Controls, in tab order.
   CHoverButton* m_btnSearch;
-  QListWidget* m_listResults;
+  QListView* m_listResults;
   CIpAddressField* m_ipAddress;
   CIpAddressField* m_ipMask;
   CIpAddressField* m_ipGateway;
@@ -296,9 +298,6 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   // Menus: the window's (right-click, or the menu key on a control without a menu of its
   // own) and the result list's.
   QAction* m_actSearchAtAddress;
-  QMenu* m_listMenu;
-  QAction* m_actOpenWebPage;
-  QAction* m_actCopyMac;
-  QAction* m_actCopyIp;
-  QAction* m_actSaveList;
+  CListMenu* m_listMenu;
+  QAction* m_actFindNext;  // F3
 };

@@ -12,13 +12,13 @@ constexpr int FIRST_TYPED_PART = 3;  // the first three parts are fixed
 
 void CConfigDlg::MacSearchToggled() {
   ReadControls(false);
-  m_bSearchByMac = m_checkSearchByMac->isChecked() ? 1 : 0;
+  m_searchByMacState = m_checkSearchByMac->isChecked() ? Qt::Checked : Qt::Unchecked;
   for (int part = FIRST_TYPED_PART; part < MAC_PARTS; ++part) {
-    m_editMac[part]->setEnabled(m_bSearchByMac != 0);
+    m_editMac[part]->setEnabled(m_searchByMacState != Qt::Unchecked);
   }
-  m_btnRead->setEnabled(m_bSearchByMac != 0);
-  m_btnSearch->setEnabled(m_bSearchByMac == 0);
-  m_actSearchAtAddress->setEnabled(m_bSearchByMac == 0);  // a search, as Search is
+  m_btnRead->setEnabled(m_searchByMacState != Qt::Unchecked);
+  m_btnSearch->setEnabled(m_searchByMacState == Qt::Unchecked);
+  m_actSearchAtAddress->setEnabled(m_searchByMacState == Qt::Unchecked);  // a search, as Search is
   UpdateData(false);
 }
 

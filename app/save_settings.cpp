@@ -7,7 +7,6 @@
 // that the printer refuses for its password is repeated once with a password the user types;
 // one that would give the printer an address another host holds is made only when the user
 // says so.
-#include <QSignalBlocker>
 #include <optional>
 
 #include "app/config_dlg.h"
@@ -58,7 +57,7 @@ PrinterValues CConfigDlg::TypedValues() const {
   m_ipMask->GetAddress(&mask);
   m_ipGateway->GetAddress(&gateway);
   return {HostToNetwork32(ip), HostToNetwork32(mask), HostToNetwork32(gateway),
-          static_cast<uint16_t>(m_nPort), m_bDhcp == 1};
+          static_cast<uint16_t>(m_nPort), m_dhcpState == Qt::Checked};
 }
 
 void CConfigDlg::SaveTextRow(size_t row, SettingsRequest request) {
@@ -148,12 +147,7 @@ void CConfigDlg::FinishTextSave() {
 
 void CConfigDlg::ShowTextReadBack(size_t row, const FoundPrinter& readBack) {
   // The printer that answered last moves to the end of the list, and row 0 is shown.
-  const size_t moved = Printers().Update(row, readBack);
-  {
-    const QSignalBlocker blocker(m_listResults);
-    delete m_listResults->takeItem(static_cast<int>(row));
-  }
-  AddTextRow(moved);
+  ShowAddedTextRow(m_printerList->Update(row, readBack));
 }
 
 void CConfigDlg::SaveConfigRow(size_t row, SettingsRequest request) {
@@ -163,7 +157,7 @@ void CConfigDlg::SaveConfigRow(size_t row, SettingsRequest request) {
   if (outcome.reason == OutcomeReason::kAddressHeld) return;
   // The row holds the printer as it answered; a refused printer answered with its record,
   // password included, from which the retry with the typed password starts.
-  if (outcome.readBack) (void)Printers().Update(row, *outcome.readBack);
+  if (outcome.readBack) (void)m_printerList->Update(row, *outcome.readBack);
   if (outcome.reason == OutcomeReason::kWrongPassword) {
     ShowOutcome(outcome);
     const std::optional<QByteArray> typed = AskPassword(this, m_nCodePage, PASSWORD_SIZE);
@@ -173,7 +167,7 @@ void CConfigDlg::SaveConfigRow(size_t row, SettingsRequest request) {
     }
     request.password = typed->toStdString();
     outcome = WriteConfigRow(Printers().Row(row), request);
-    if (outcome.readBack) (void)Printers().Update(row, *outcome.readBack);
+    if (outcome.readBack) (void)m_printerList->Update(row, *outcome.readBack);
   }
   if (!outcome.Done()) {
     ShowOutcome(outcome);

@@ -3,10 +3,10 @@
 // replies arrive. The search is the engine's session: the window sends its text request on
 // its socket, runs its configuration part as a blocking call and feeds it the replies the
 // socket hears; the session decides when the search has settled. The list shows the
-// session's table of found printers row for row; each row's tooltip names the interface its
-// printer answered on (and the address asked, after a search at an address). The
+// session's table of found printers row for row, through the table's model (its rows'
+// tooltips name the interface each printer answered on). The
 // text-protocol socket opens with every search and hears replies until the next one.
-#include <QSignalBlocker>
+#include <QScopedValueRollback>
 #include <new>
 #include <utility>
 
@@ -17,7 +17,6 @@
 #include "app/texts.h"
 #include "common/byte_reader.h"
 #include "common/clock.h"
-#include "common/ipv4_text.h"
 #include "controls/icon_resources.h"
 
 SendScope CConfigDlg::EveryInterface() {
@@ -52,8 +51,8 @@ void CConfigDlg::SearchInScope(SendScope scope) {
 }
 
 void CConfigDlg::BeginSearch(SendScope scope, std::optional<std::string> macDigits) {
-  m_search = SearchSession(std::move(scope), std::move(macDigits), MillisecondClock());
-  WordRowTips();
+  m_printerList->StartSearch(
+      SearchSession(std::move(scope), std::move(macDigits), MillisecondClock()), m_nCodePage);
   ShowSearchStatus();
   BroadcastTextSearch();
 }
@@ -64,16 +63,14 @@ void CConfigDlg::RunConfigSearch() {
   const SendScope scope = m_search.Scope();  // the worker works on a copy
   RunBlocking([&] { result = SearchConfigPrinters(scope, m_search.Kept()); });
   const size_t rows = result.rows.size();
-  m_search.ListConfigPrinters(std::move(result), MillisecondClock());
+  m_printerList->ListConfigPrinters(std::move(result), MillisecondClock());
   UpdateData(false);
   if (rows == 0) return;
-  for (size_t row = 0; row < rows; ++row) InsertResultRow(row);
   SelectResultRow(0);
   SelectionChanged();
 }
 
-void CConfigDlg::AddTextRow(size_t row) {
-  InsertResultRow(row);
+void CConfigDlg::ShowAddedTextRow(size_t row) {
   ShowReplyFields(Printers().Row(row));
   SelectResultRow(0);
   SelectionChanged();
@@ -81,9 +78,8 @@ void CConfigDlg::AddTextRow(size_t row) {
 }
 
 void CConfigDlg::ResetRows() {
-  Printers().Clear();
+  m_printerList->Clear();
   m_textSave.reset();  // its printer is no longer listed
-  EmptyList(m_listResults);
 }
 
 void CConfigDlg::ShowSearchStatus() {
@@ -95,47 +91,13 @@ void CConfigDlg::ShowSearchStatus() {
   status->ShowModeless();
 }
 
-void CConfigDlg::WordRowTips() {
-  // The way a printer answered: the interface, and the address asked when the search was
-  // directed rather than broadcast. Worded once per interface, not once per row, so that a
-  // flood of answers costs a lookup each.
-  const SendScope& scope = m_search.Scope();
-  QString asked;
-  for (uint32_t address : scope.directed) {
-    asked += (asked.isEmpty() ? "" : ", ") + QString::fromStdString(FormatIpv4(address));
-  }
-  m_rowTips.clear();
-  for (const NetInterface& via : scope.all) {
-    const QString name = QString::fromStdString(via.name);
-    const QString address = QString::fromStdString(FormatIpv4(via.address));
-    m_rowTips[via.index] = asked.isEmpty()
-                               ? TextFor(TEXT_ROW_INTERFACE, m_nCodePage).arg(name, address)
-                               : TextFor(TEXT_ROW_DIRECTED, m_nCodePage).arg(name, address, asked);
-  }
-  m_directedOnlyTip =
-      asked.isEmpty() ? QString() : TextFor(TEXT_ROW_DIRECTED_ONLY, m_nCodePage).arg(asked);
-}
-
-void CConfigDlg::InsertResultRow(size_t row) {
-  const FoundPrinter& printer = Printers().Row(row);
-  const QSignalBlocker blocker(m_listResults);
-  auto* item = new QListWidgetItem(QString::fromStdString(printer.MacText()));
-  const auto tip = m_rowTips.find(printer.interfaceIndex);
-  const QString& where = tip != m_rowTips.end() ? tip->second : m_directedOnlyTip;
-  if (!where.isEmpty()) {
-    item->setToolTip(where);
-    item->setData(Qt::AccessibleDescriptionRole, where);
-  }
-  m_listResults->insertItem(static_cast<int>(row), item);
-}
-
 void CConfigDlg::SelectResultRow(int row) {
-  const QSignalBlocker blocker(m_listResults);
-  m_listResults->setCurrentRow(row);
+  const QScopedValueRollback<bool> byProgram(m_bSelectingRow, true);
+  m_listResults->setCurrentIndex(m_printerList->index(row));
 }
 
 long CConfigDlg::SelectedRow() const {
-  const int row = m_listResults->currentRow();
+  const int row = m_listResults->currentIndex().row();
   if (row < 0 || static_cast<size_t>(row) >= Printers().Size()) return -1;
   return row;
 }
@@ -172,6 +134,6 @@ void CConfigDlg::OnTextReply(const TextReply& reply) {
   if (TakeSaveReply(reply)) return;
   // Each printer is listed once, by its first information reply, however often and on
   // however many interfaces it answers.
-  const long row = m_search.OnTextReply(reply, MillisecondClock());
-  if (row >= 0) AddTextRow(static_cast<size_t>(row));
+  const long row = m_printerList->AddTextReply(reply, MillisecondClock());
+  if (row >= 0) ShowAddedTextRow(static_cast<size_t>(row));
 }

@@ -6,7 +6,7 @@
 
 void CConfigDlg::SelectionChanged() {
   ReadControls(false);
-  if (m_listResults->count() == 0) {
+  if (m_printerList->rowCount() == 0) {
     ShowNoPrinter();
     UpdateData(false);
     return;
@@ -20,7 +20,7 @@ void CConfigDlg::SelectionChanged() {
   const FoundPrinter& printer = Printers().Row(static_cast<size_t>(row));
   if (printer.IsText()) {
     ShowFirmwareGroup(true);
-    m_btnRead->setEnabled(m_bSearchByMac != 0);
+    m_btnRead->setEnabled(m_searchByMacState != Qt::Unchecked);
     m_checkSearchByMac->setEnabled(true);
     ShowTextRow(printer);
   } else {
@@ -62,8 +62,8 @@ void CConfigDlg::ShowTextRow(const FoundPrinter& printer) {
 
 void CConfigDlg::DhcpToggled() {
   ReadControls(false);
-  m_bDhcp = m_checkDhcp->isChecked() ? 1 : 0;
-  EnableAddressControls(m_bDhcp == 0);
+  m_dhcpState = m_checkDhcp->isChecked() ? Qt::Checked : Qt::Unchecked;
+  EnableAddressControls(m_dhcpState == Qt::Unchecked);
   UpdateData(false);
 }
 
@@ -74,7 +74,7 @@ void CConfigDlg::ShowReplyFields(const FoundPrinter& printer) {
   m_ipMask->SetAddress(NetworkToHost32(values.mask));
   m_ipGateway->SetAddress(NetworkToHost32(values.gateway));
   m_nPort = values.port;
-  m_bDhcp = dhcp ? 1 : 0;
+  m_dhcpState = dhcp ? Qt::Checked : Qt::Unchecked;
   m_checkDhcp->setChecked(dhcp);
   EnableAddressControls(!dhcp);
   const TextInfo info = printer.Info();

@@ -62,6 +62,18 @@ constexpr CoreText TEXT_MENU_OPEN_WEB_PAGE{"Open &web page", "웹 페이지 열�
 constexpr CoreText TEXT_MENU_COPY_MAC{"Copy &MAC address", "MAC 주소 복사(&M)"};
 constexpr CoreText TEXT_MENU_COPY_IP{"Copy I&P address", "IP 주소 복사(&P)"};
 constexpr CoreText TEXT_MENU_SAVE_LIST{"&Save list as...", "목록을 파일로 저장(&S)..."};
+constexpr CoreText TEXT_MENU_FIND{"&Find...", "찾기(&F)..."};
+// Find: its dialog (caption, the field's label and accessible name, buttons) and the message
+// when no row has the text asked for (%1).
+constexpr CoreText TEXT_FIND_CAPTION{"Find a printer", "프린터 찾기"};
+constexpr CoreText TEXT_FIND_LABEL{"&Part of its MAC or IP address:",
+                                   "MAC 주소 또는 IP 주소의 일부(&P):"};
+constexpr CoreText TEXT_FIND_NAME{"Part of a MAC or IP address", "MAC 주소 또는 IP 주소의 일부"};
+constexpr CoreText TEXT_FIND_OK{"&Find", "찾기(&F)"};
+constexpr CoreText TEXT_FIND_CANCEL{"Cancel", "취소"};
+constexpr CoreText TEXT_FIND_NOT_FOUND{
+    "No printer in the list has a MAC or IP address with \"%1\" in it.",
+    "목록에 MAC 주소나 IP 주소에 \"%1\"이(가) 들어 있는 프린터가 없습니다."};
 // Save list as: the dialog's caption, the file types (the first one chosen at first) and the
 // name it suggests, which gets the chosen type's extension; the message of a file that could
 // not be written (%1 the file, %2 why).

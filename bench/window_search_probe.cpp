@@ -17,7 +17,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -111,8 +111,8 @@ int MeasureFlood(const std::string& count, const std::string& size) {
       "flood of %s printers of each family, text replies of %s bytes: %d rows listed; longest "
       "time without a paint %.0f ms over %d ms; peak memory %.1f MB (goal: under 300 MB)\n",
       count.c_str(), size.c_str(),
-      dialog.findChild<QListWidget*>(QStringLiteral("1017_results"))->count(), gaps.LongestMs(),
-      FLOOD_WATCH_MS, static_cast<double>(usage.ru_maxrss) / 1024);
+      dialog.findChild<QListView*>(QStringLiteral("1017_results"))->model()->rowCount(),
+      gaps.LongestMs(), FLOOD_WATCH_MS, static_cast<double>(usage.ru_maxrss) / 1024);
   return 0;
 }
 
@@ -142,7 +142,8 @@ int main(int argc, char** argv) {
   dialog.show();
   if (!QTest::qWaitForWindowExposed(&dialog)) return 1;
   auto* search = dialog.findChild<QPushButton*>(QStringLiteral("1003_search"));
-  auto* results = dialog.findChild<QListWidget*>(QStringLiteral("1017_results"));
+  const QAbstractItemModel* results =
+      dialog.findChild<QListView*>(QStringLiteral("1017_results"))->model();
   PaintGaps gaps;
   dialog.installEventFilter(&gaps);
   QTimer repaint;
@@ -156,8 +157,8 @@ int main(int argc, char** argv) {
     gaps.Start();
     search->click();
     returned.push_back(clock.nsecsElapsed() / 1e6);
-    const int configRows = results->count();
-    if (!QTest::qWaitFor([&] { return results->count() == allRows; }, WAIT_LIMIT_MS)) break;
+    const int configRows = results->rowCount();
+    if (!QTest::qWaitFor([&] { return results->rowCount() == allRows; }, WAIT_LIMIT_MS)) break;
     settled.push_back(clock.nsecsElapsed() / 1e6);
     gap.push_back(gaps.LongestMs());
     if (!QTest::qWaitFor([&] { return !StatusShown(dialog); }, WAIT_LIMIT_MS)) break;
@@ -170,7 +171,7 @@ int main(int argc, char** argv) {
   }
   if (closed.size() != static_cast<size_t>(runs)) {
     std::fprintf(stderr, "window-search-probe: the list did not settle (%d of %d rows)\n",
-                 results->count(), allRows);
+                 results->rowCount(), allRows);
     return 1;
   }
   std::printf(

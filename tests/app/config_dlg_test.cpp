@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -239,12 +240,13 @@ void ConfigDlgTest::enterAndEscapeDoNothing() {
 
 void ConfigDlgTest::closeBroadcastSocketWithoutASocketChangesNothing() {
   CConfigDlg dialog;
-  auto* results = dialog.findChild<QListWidget*>(QStringLiteral("1017_results"));
+  // The result list shows the table of found printers, which only a search fills: it stays
+  // empty. The hidden store of replies keeps what it holds.
+  auto* results = dialog.findChild<QListView*>(QStringLiteral("1017_results"));
   auto* replies = dialog.findChild<QListWidget*>(QStringLiteral("1032_replies"));
-  results->addItem(QStringLiteral("row"));
   replies->addItem(QStringLiteral("reply"));
   dialog.CloseBroadcastSocket();
-  QCOMPARE(results->count(), 1);
+  QCOMPARE(results->model()->rowCount(), 0);
   QCOMPARE(replies->count(), 1);
 }
 

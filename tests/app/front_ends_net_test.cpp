@@ -120,7 +120,7 @@ QStringList FrontEndsNetTest::RunWindowSave(const NetnsLab& lab, const QString& 
       return {QStringLiteral("not listed")};
     const int row = window.Rows().indexOf(mac);
     window.ClickRow(row);
-    *interfaceName = window.Results()->item(row)->toolTip();
+    *interfaceName = window.ResultTip(row);
     window.TypeText("1021_port", QString::fromLatin1(NEW_PORT));
     m_shown.clear();
     StatusAnswerer answerer;

@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -75,6 +78,8 @@ class ListMenuTest : public QObject {
   void saveListWritesTheFileTypeChosen_data();
   void saveListWritesTheFileTypeChosen();
   void saveListReportsAFileItCannotWrite();
+  void findOpensByKeyAndFromTheMenuWithItsTextsNamed_data();
+  void findOpensByKeyAndFromTheMenuWithItsTextsNamed();
 
  private:
   SeamRecord m_seen;
@@ -96,7 +101,7 @@ void ListMenuTest::listMenuOpensByKeyboardWithItsItemsNamed_data() {
   QTest::addColumn<int>("modifiers");
   QTest::addColumn<QString>("name");
   QTest::addColumn<QStringList>("items");
-  const QStringList english{"Open &web page", "Copy &MAC address", "Copy I&P address",
+  const QStringList english{"Open &web page", "Copy &MAC address", "Copy I&P address", "&Find...",
                             "&Save list as..."};
   QTest::newRow("English, Shift+F10") << "en_US.UTF-8" << int(Qt::Key_F10) << int(Qt::ShiftModifier)
                                       << "Printer list menu" << english;
@@ -105,7 +110,8 @@ void ListMenuTest::listMenuOpensByKeyboardWithItsItemsNamed_data() {
   QTest::newRow("Korean") << "ko_KR.UTF-8" << int(Qt::Key_F10) << int(Qt::ShiftModifier)
                           << "프린터 목록 메뉴"
                           << QStringList{"웹 페이지 열기(&W)", "MAC 주소 복사(&M)",
-                                         "IP 주소 복사(&P)", "목록을 파일로 저장(&S)..."};
+                                         "IP 주소 복사(&P)", "찾기(&F)...",
+                                         "목록을 파일로 저장(&S)..."};
 }
 
 void ListMenuTest::listMenuOpensByKeyboardWithItsItemsNamed() {
@@ -116,7 +122,7 @@ void ListMenuTest::listMenuOpensByKeyboardWithItsItemsNamed() {
   QFETCH(QStringList, items);
   if (!UseLanguage(locale.toUtf8().constData())) QSKIP("This process runs in another language.");
   ShownWindow window;
-  auto* list = window.Find<QListWidget>("1017_results");
+  auto* list = window.Find<QListView>("1017_results");
   auto* menu = window.Find<QMenu>("list_menu");
   QVERIFY(menu != nullptr);
   list->setFocus();
@@ -124,8 +130,8 @@ void ListMenuTest::listMenuOpensByKeyboardWithItsItemsNamed() {
   QTRY_VERIFY(menu->isVisible());
   QCOMPARE(menu->accessibleName(), name);
   QCOMPARE(ItemTexts(menu), items);
-  // No printer is listed: only the list as a whole can be saved.
-  QCOMPARE(ItemsEnabled(menu), (QList<bool>{false, false, false, true}));
+  // No printer is listed: only the list as a whole can be searched and saved.
+  QCOMPARE(ItemsEnabled(menu), (QList<bool>{false, false, false, true, true}));
   QTest::keyClick(menu, Qt::Key_Escape);
   QTRY_VERIFY(!menu->isVisible());
   QVERIFY(m_seen.opened.isEmpty());
@@ -179,7 +185,7 @@ void ListMenuTest::windowMenuReachesSearchAtAnAddressByKeyboard() {
   QCOMPARE(shownFieldName, fieldName);
   // Cancelled: nothing was searched, so no status dialog ever showed and no row came.
   QVERIFY(window.dialog.findChildren<CProgressDlg*>().isEmpty());
-  QCOMPARE(window.Find<QListWidget>("1017_results")->count(), 0);
+  QCOMPARE(window.Find<QListView>("1017_results")->model()->rowCount(), 0);
   QVERIFY(m_seen.messages.isEmpty());
 
   // While the MAC address search is switched on, Search is off, and so is its address search.
@@ -272,7 +278,7 @@ void ListMenuTest::saveListWritesTheFileTypeChosen() {
     return SaveFileChoice{path, filter};
   });
   ShownWindow window;
-  auto* list = window.Find<QListWidget>("1017_results");
+  auto* list = window.Find<QListView>("1017_results");
   auto* menu = window.Find<QMenu>("list_menu");
   list->setFocus();
   QTest::keyClick(list, Qt::Key_Menu);
@@ -306,7 +312,7 @@ void ListMenuTest::saveListReportsAFileItCannotWrite() {
   const QString path = folder.filePath(QStringLiteral("no such folder/printers.csv"));
   SetSaveFileDialogHandler([&](const FileDialogRequest&) { return SaveFileChoice{path, 0}; });
   ShownWindow window;
-  auto* list = window.Find<QListWidget>("1017_results");
+  auto* list = window.Find<QListView>("1017_results");
   list->setFocus();
   QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
   auto* menu = window.Find<QMenu>("list_menu");
@@ -318,6 +324,84 @@ void ListMenuTest::saveListReportsAFileItCannotWrite() {
           QStringLiteral("The list was not saved to %1: ").arg(QDir::toNativeSeparators(path))),
       qPrintable(m_seen.messages[0]));
   QVERIFY(!QFile::exists(path));
+}
+
+void ListMenuTest::findOpensByKeyAndFromTheMenuWithItsTextsNamed_data() {
+  QTest::addColumn<QString>("locale");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QString>("label");
+  QTest::addColumn<QString>("fieldName");
+  QTest::addColumn<QString>("notFound");
+  QTest::newRow("English") << "en_US.UTF-8"
+                           << "Find a printer"
+                           << "&Part of its MAC or IP address:"
+                           << "Part of a MAC or IP address"
+                           << "No printer in the list has a MAC or IP address with \"10.1\" in it.";
+  QTest::newRow("Korean")
+      << "ko_KR.UTF-8"
+      << "프린터 찾기"
+      << "MAC 주소 또는 IP 주소의 일부(&P):"
+      << "MAC 주소 또는 IP 주소의 일부"
+      << "목록에 MAC 주소나 IP 주소에 \"10.1\"이(가) 들어 있는 프린터가 없습니다.";
+}
+
+void ListMenuTest::findOpensByKeyAndFromTheMenuWithItsTextsNamed() {
+  QFETCH(QString, locale);
+  QFETCH(QString, caption);
+  QFETCH(QString, label);
+  QFETCH(QString, fieldName);
+  QFETCH(QString, notFound);
+  if (!UseLanguage(locale.toUtf8().constData())) QSKIP("This process runs in another language.");
+  ShownWindow window;
+  struct Shown {
+    QString caption;
+    QString label;
+    QString fieldName;
+    QString text;  // what the field held when it opened
+  };
+  std::vector<Shown> shown;
+  const auto answer = [&](const QString& typed) {
+    return [&, typed](QWidget* dialog) {
+      Shown seen{dialog->windowTitle(), {}, {}, {}};
+      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("find_text"));
+      if (field != nullptr) {
+        seen.fieldName = field->accessibleName();
+        seen.text = field->text();
+        for (const QLabel* text : dialog->findChildren<QLabel*>()) {
+          if (text->buddy() == field) seen.label = text->text();
+        }
+        QTest::keyClicks(field, typed);
+      }
+      shown.push_back(seen);
+      QTest::keyClick(dialog, Qt::Key_Return);  // Find, the default button
+    };
+  };
+  // Ctrl+F anywhere in the window; then the list's menu and its item's key.
+  DialogAnswerer byKey({answer(QStringLiteral("10.1"))});
+  auto* search = window.Find<QPushButton>("1003_search");
+  search->setFocus();
+  QTest::keyClick(search, Qt::Key_F, Qt::ControlModifier);
+  QTRY_VERIFY(byKey.Done());
+  auto* list = window.Find<QListView>("1017_results");
+  list->setFocus();
+  DialogAnswerer byMenu(
+      {[](QWidget* menu) { QTest::keyClick(menu, Qt::Key_F); }, answer(QString())});
+  QTest::keyClick(list, Qt::Key_Menu);
+  QTRY_VERIFY(byMenu.Done());
+  QTRY_COMPARE(int(shown.size()), 2);
+  for (const Shown& seen : shown) {
+    QCOMPARE(seen.caption, caption);
+    QCOMPARE(seen.label, label);
+    QCOMPARE(seen.fieldName, fieldName);
+  }
+  QCOMPARE(shown[1].text, QStringLiteral("10.1"));  // the text asked for last, to change or keep
+  // No printer is listed: each Find says so in the window, and so does F3.
+  // The offscreen platform leaves no window active once a dialog has closed; a desktop makes
+  // the window active again.
+  window.dialog.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window.dialog));
+  QTest::keyClick(list, Qt::Key_F3);
+  QCOMPARE(m_seen.messages, (QStringList{notFound, notFound, notFound}));
 }
 
 QTEST_MAIN(ListMenuTest)

@@ -89,7 +89,7 @@ void WindowFirmwareTest::firmwareFileIsCheckedByNameAndSize() {
   if (!peer) return;
   Window window;
   window.Search();
-  QTRY_COMPARE(window.Results()->count(), 1);
+  QTRY_COMPARE(window.ResultCount(), 1);
   auto* update = window.Button("1039_firmware_update");
   auto* name = window.Find<QLineEdit>("1038_firmware_file");
   auto* trace = window.Find<QPlainTextEdit>("1040_trace");
@@ -166,7 +166,7 @@ void WindowFirmwareTest::firmwareFileIsCheckedByNameAndSize() {
   // The download leaves the image as text in the trace, which the next load shows, once:
   // later loads do not lay the long text out again.
   window.Search();
-  QTRY_COMPARE(window.Results()->count(), 1);
+  QTRY_COMPARE(window.ResultCount(), 1);
   QCOMPARE(trace->toPlainText(), QString(FILE_BODY_MAX, QLatin1Char('x')) + QLatin1Char('\n'));
   QSignalSpy traceSet(trace, &QPlainTextEdit::textChanged);
   QTest::mouseClick(window.Find("1028_dhcp"), Qt::LeftButton);  // saves, then loads
@@ -224,7 +224,7 @@ void WindowFirmwareTest::downloadOutcomes() {
   if (!peer) return;
   Window window;
   window.Search();
-  QTRY_COMPARE(window.Results()->count(), 1);
+  QTRY_COMPARE(window.ResultCount(), 1);
   QCOMPARE(window.Address("1044_firmware_ip"), QStringLiteral("198.51.100.2"));
   ChooseFile(&window, path);
   QVERIFY(m_messages.isEmpty());
@@ -276,7 +276,7 @@ void WindowFirmwareTest::aBodyThePrinterDoesNotTakeFails() {
   if (!peer) return;
   Window window;
   window.Search();
-  QTRY_COMPARE(window.Results()->count(), 1);
+  QTRY_COMPARE(window.ResultCount(), 1);
   ChooseFile(&window, path);
 
   StatusAnswerer answerer;

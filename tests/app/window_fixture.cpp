@@ -105,7 +105,8 @@ QLineEdit* Window::MacPart(int part) {
 
 QStringList Window::Rows() {
   QStringList rows;
-  for (int i = 0; i < Results()->count(); ++i) rows << Results()->item(i)->text();
+  const QAbstractItemModel* model = Results()->model();
+  for (int i = 0; i < model->rowCount(); ++i) rows << model->index(i, 0).data().toString();
   return rows;
 }
 
@@ -145,23 +146,23 @@ CProgressDlg* Window::VisibleStatus() {
 }
 
 bool Window::FailClosing() {
-  if (!QTest::qWaitFor([this] { return Results()->count() > 0; })) return false;
+  if (!QTest::qWaitFor([this] { return ResultCount() > 0; })) return false;
   ClickRow(0);
   TypeText("1021_port", QStringLiteral("80"));
   // The DHCP box reads the fields into the window, the typed port with them; the closing
   // path puts that port back and fails on it.
   for (int click = 0; click < 2; ++click) QTest::mouseClick(Find("1028_dhcp"), Qt::LeftButton);
   dialog.close();
-  return dialog.isVisible() && Results()->count() > 0 && TextPortFree();
+  return dialog.isVisible() && ResultCount() > 0 && TextPortFree();
 }
 
 void Window::Click(const char* name) { QTest::mouseClick(Button(name), Qt::LeftButton); }
 
 void Window::ClickRow(int row) {
-  QListWidgetItem* item = Results()->item(row);
-  Results()->scrollToItem(item);
+  const QModelIndex index = Results()->model()->index(row, 0);
+  Results()->scrollTo(index);
   QTest::mouseClick(Results()->viewport(), Qt::LeftButton, {},
-                    Results()->visualItemRect(item).center());
+                    Results()->visualRect(index).center());
 }
 
 void Window::TypeMac(const QString& part3, const QString& part4, const QString& part5) {

@@ -3,7 +3,7 @@
 // answerer for the modal status dialogs. User-interface thread only.
 #pragma once
 
-#include <QListWidget>
+#include <QListView>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -48,7 +48,14 @@ class Window {
   T* Find(const char* name) {
     return dialog.findChild<T*>(QString::fromLatin1(name));
   }
-  QListWidget* Results() { return Find<QListWidget>("1017_results"); }
+  QListView* Results() { return Find<QListView>("1017_results"); }
+  // The result list as the user reads it: its rows, the selected one (-1 for none), a row's
+  // tooltip.
+  int ResultCount() { return Results()->model()->rowCount(); }
+  int CurrentResult() { return Results()->currentIndex().row(); }
+  QString ResultTip(int row) {
+    return Results()->model()->index(row, 0).data(Qt::ToolTipRole).toString();
+  }
   CHoverButton* Button(const char* name) { return Find<CHoverButton>(name); }
   // The edit of address part `part` (0 to 5).
   QLineEdit* MacPart(int part);

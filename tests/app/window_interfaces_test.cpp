@@ -3,7 +3,7 @@
 // (lan0 198.51.100.1, lan1 192.0.2.1; the default route on lan0). Every search and save
 // here broadcasts inside the lab only.
 #include <QAccessible>
-#include <QListWidget>
+#include <QListView>
 #include <QtTest>
 #include <algorithm>
 #include <cstdlib>
@@ -53,13 +53,13 @@ std::unique_ptr<TwoNetworks> StartTwoNetworks() {
 // Searches and waits until every printer of both networks is listed.
 bool SearchBothNetworks(Window* window) {
   window->Search();
-  return QTest::qWaitFor([&] { return window->Results()->count() == 5; });
+  return QTest::qWaitFor([&] { return window->ResultCount() == 5; });
 }
 
 // The row of a printer, or -1.
 int RowOf(Window* window, const QString& mac) { return window->Rows().indexOf(mac); }
 
-QString AccessibleDescription(QListWidget* list, int row) {
+QString AccessibleDescription(QListView* list, int row) {
   QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(list)->child(row);
   return cell != nullptr ? cell->text(QAccessible::Description) : QString();
 }
@@ -112,7 +112,7 @@ void WindowInterfacesTest::searchListsEveryPrinterBehindEveryInterfaceOnce() {
   window.Search();
   // Configuration rows first, sorted, the printer on both networks once.
   QCOMPARE(window.Rows(), CONFIG_ROWS);
-  QTRY_COMPARE(window.Results()->count(), 5);
+  QTRY_COMPARE(window.ResultCount(), 5);
   QTest::qWait(300);  // a repeated or late reply would add a row now
   QStringList texts = window.Rows().mid(CONFIG_ROWS.size());
   std::sort(texts.begin(), texts.end());
@@ -131,11 +131,11 @@ void WindowInterfacesTest::searchListsEveryPrinterBehindEveryInterfaceOnce() {
     const int row = RowOf(&window, QLatin1String(printer.mac));
     const QString where = printer.second ? onSecond : onFirst;
     QVERIFY2(row >= 0, printer.mac);
-    QVERIFY2(window.Results()->item(row)->toolTip() == where, printer.mac);
+    QVERIFY2(window.ResultTip(row) == where, printer.mac);
     QVERIFY2(AccessibleDescription(window.Results(), row) == where, printer.mac);
   }
   // The printer on both networks names the interface of its first answer.
-  const QString both = window.Results()->item(RowOf(&window, "02:00:00:00:00:0A"))->toolTip();
+  const QString both = window.ResultTip(RowOf(&window, "02:00:00:00:00:0A"));
   QVERIFY2(both == onFirst || both == onSecond, qPrintable(both));
 }
 
@@ -157,8 +157,7 @@ void WindowInterfacesTest::textSaveBehindTheSecondInterfaceIsAcknowledged() {
   QVERIFY(networks->first->Log().find("stored") == std::string::npos);
   // The saved printer's row moved to the end, with the saved address and its interface.
   QCOMPARE(window.Rows().last(), QStringLiteral("44:A8:C2:00:00:02"));
-  QCOMPARE(window.Results()->item(4)->toolTip(),
-           QStringLiteral("Answered on interface lan1 (192.0.2.1)"));
+  QCOMPARE(window.ResultTip(4), QStringLiteral("Answered on interface lan1 (192.0.2.1)"));
 }
 
 void WindowInterfacesTest::configSaveBehindTheSecondInterfaceIsStored() {

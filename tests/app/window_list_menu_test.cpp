@@ -121,13 +121,13 @@ void WindowListMenuTest::cleanup() {
 }
 
 QMenu* WindowListMenuTest::OpenMenu(Window* window, int row, Opening how) {
-  QListWidget* list = window->Results();
+  QListView* list = window->Results();
   auto* menu = window->Find<QMenu>("list_menu");
   if (how == Opening::kRightClick) {
     // Through the window, as the platform delivers a click: the press also asks for the
     // context menu of the widget under it.
-    const QPoint at =
-        list->viewport()->mapTo(&window->dialog, list->visualItemRect(list->item(row)).center());
+    const QPoint at = list->viewport()->mapTo(
+        &window->dialog, list->visualRect(list->model()->index(row, 0)).center());
     QTest::mouseClick(window->dialog.windowHandle(), Qt::RightButton, Qt::NoModifier, at);
   } else {
     window->ClickRow(row);
@@ -136,7 +136,7 @@ QMenu* WindowListMenuTest::OpenMenu(Window* window, int row, Opening how) {
     } else {
       // Where the platform asks on its own for Shift+F10 (Windows), at a place of its choice:
       // here over another row.
-      const QPoint at = list->visualItemRect(list->item(row == 0 ? 1 : 0)).center();
+      const QPoint at = list->visualRect(list->model()->index(row == 0 ? 1 : 0, 0)).center();
       QContextMenuEvent request(QContextMenuEvent::Keyboard, at, list->mapToGlobal(at));
       QApplication::sendEvent(list, &request);
     }
@@ -182,7 +182,7 @@ void WindowListMenuTest::menuActsOnTheRowItOpensOn() {
   if (!peer) return;
   Window window;
   window.Search();
-  QTRY_COMPARE(window.Results()->count(), 3);
+  QTRY_COMPARE(window.ResultCount(), 3);
   // Each item by its key, on a menu opened anew.
   const struct {
     Qt::Key key;
@@ -194,7 +194,7 @@ void WindowListMenuTest::menuActsOnTheRowItOpensOn() {
   for (const auto& item : items) {
     QMenu* menu = OpenMenu(&window, row, Opening(how));
     QVERIFY2(menu != nullptr, item.what);
-    QCOMPARE(window.Results()->currentRow(), row);  // a right-click selects its row too
+    QCOMPARE(window.CurrentResult(), row);  // a right-click selects its row too
     QTest::keyClick(menu, item.key);
     QTRY_VERIFY(!menu->isVisible());
     copied << QGuiApplication::clipboard()->text();
@@ -223,7 +223,7 @@ void WindowListMenuTest::webPageIsOfferedOnlyForAPrinterAddress() {
   if (!peer) return;
   Window window;
   window.Search();
-  QCOMPARE(window.Results()->count(), int(std::size(printers)));
+  QCOMPARE(window.ResultCount(), int(std::size(printers)));
   auto* openWebPage = window.Find<QAction>("open_web_page_action");
   for (int row = 0; row < int(std::size(printers)); ++row) {
     QMenu* menu = OpenMenu(&window, row, Opening::kRightClick);
@@ -241,13 +241,13 @@ void WindowListMenuTest::menuKeepsItsPrinterWhenALateReplyMovesTheSelection() {
   if (!peer) return;
   Window window;
   window.Search();
-  QCOMPARE(window.Results()->count(), 2);
+  QCOMPARE(window.ResultCount(), 2);
   QMenu* menu = OpenMenu(&window, 1, Opening::kRightClick);
   QVERIFY(menu != nullptr);
   // A text printer answers while the menu is open: its row is listed and row 0 selected.
   QVERIFY(SendFromPrinter(peer->Lab(), InfoReply("44A8C2000009", "198.51.100.29")));
-  QTRY_COMPARE(window.Results()->count(), 3);
-  QCOMPARE(window.Results()->currentRow(), 0);
+  QTRY_COMPARE(window.ResultCount(), 3);
+  QCOMPARE(window.CurrentResult(), 0);
   QVERIFY(menu->isVisible());
   QTest::keyClick(menu, Qt::Key_P);
   QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("198.51.100.12"));
@@ -271,7 +271,7 @@ void WindowListMenuTest::savedListIsWhatTheCliPrints() {
     Window window;
     window.Search();
     QTRY_VERIFY_WITH_TIMEOUT(window.VisibleStatus() == nullptr, SETTLE_TIMEOUT_MS);
-    QCOMPARE(window.Results()->count(), BOTH_FAMILIES_ROWS);
+    QCOMPARE(window.ResultCount(), BOTH_FAMILIES_ROWS);
     QVERIFY(SaveList(&window, path, filter));
   }  // the window closes: netvora-cli can have the text port
   QFile file(path);
@@ -340,7 +340,7 @@ void WindowListMenuTest::searchAtAnAddressFindsPrintersBehindARouter() {
     window.Find<QAction>("search_at_address_action")->trigger();
     QVERIFY(answerer.Done());
     QTRY_COMPARE(window.Rows(), (QStringList{"02:00:00:00:00:05", "44:A8:C2:00:00:05"}));
-    for (int row = 0; row < 2; ++row) QCOMPARE(window.Results()->item(row)->toolTip(), route);
+    for (int row = 0; row < 2; ++row) QCOMPARE(window.ResultTip(row), route);
     QCOMPARE(window.Address("1023_ip"), QStringLiteral("203.0.113.2"));
     QTRY_VERIFY_WITH_TIMEOUT(window.VisibleStatus() == nullptr, SETTLE_TIMEOUT_MS);
     // Save on a row found so goes to the address searched.

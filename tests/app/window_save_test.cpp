@@ -17,6 +17,7 @@
 #include "common/socket_port.h"
 #include "protocol/config_header.h"
 #include "protocol/settings_write.h"
+#include "tests/app/dialog_answerer.h"
 #include "tests/app/window_fixture.h"
 #include "textproto/text_message.h"
 
@@ -50,6 +51,7 @@ class WindowSaveTest : public QObject {
   void configRowSave();
   void passwordMismatchAsksOnceForThePassword_data();
   void passwordMismatchAsksOnceForThePassword();
+  void aPrinterFoundByPartOfItsIpAmongTwoThousandIsSaved();
 
  private:
   // Everything the user was shown or asked, in order: message texts and "password?".
@@ -132,7 +134,7 @@ void WindowSaveTest::textRowSaveIsAcknowledgedAndMovesTheRow() {
 
   // The saved printer's row moved to the end with the saved values; row 0 is shown.
   QCOMPARE(window.Rows(), (QStringList{"44:A8:C2:00:00:02", "44:A8:C2:00:00:01"}));
-  QCOMPARE(window.Results()->currentRow(), 0);
+  QCOMPARE(window.CurrentResult(), 0);
   QCOMPARE(window.Address("1023_ip"), QStringLiteral("198.51.100.22"));
   window.ClickRow(1);
   QCOMPARE(window.Address("1023_ip"), QStringLiteral("192.168.1.100"));
@@ -231,7 +233,7 @@ void WindowSaveTest::aPrintersOwnPortIsShownAndKeptAndNoReplyOpensABox() {
   Window window;
   window.Search();
   QTRY_VERIFY_WITH_TIMEOUT(window.VisibleStatus() == nullptr, 10000);
-  QCOMPARE(window.Results()->count(), std::stoi(printers[3]) + 1);
+  QCOMPARE(window.ResultCount(), std::stoi(printers[3]) + 1);
   QVERIFY2(m_events.isEmpty(), qPrintable(m_events.join(QLatin1Char('|'))));
   window.ClickRow(0);
   QCOMPARE(window.Find<QLineEdit>("1021_port")->text(), port);
@@ -515,6 +517,56 @@ void WindowSaveTest::passwordMismatchAsksOnceForThePassword() {
     QCOMPARE(window.Address("1023_ip"), QStringLiteral("198.51.100.10"));
     QCOMPARE(window.Address("1024_mask"), QStringLiteral("255.255.255.0"));
   }
+}
+
+void WindowSaveTest::aPrinterFoundByPartOfItsIpAmongTwoThousandIsSaved() {
+  // A site of 2,000 printers; the one the installer knows by its address sorts last.
+  auto peer = StartPeer(
+      {"--printer", "mac=02:00:00:AB:CD:EF,ip=198.51.100.231,port=9300", "--printers", "1999"});
+  if (!peer) return;
+  Window window;
+  window.Search();
+  QTRY_COMPARE_WITH_TIMEOUT(window.ResultCount(), 2000, 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(window.VisibleStatus() == nullptr, 10000);
+  // The offscreen platform leaves no window active once the status dialog has closed; a
+  // desktop makes the window active again.
+  window.dialog.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window.dialog));
+  window.ClickRow(0);
+  QString fieldName;
+  DialogAnswerer find({[&](QWidget* dialog) {
+    if (auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("find_text"))) {
+      fieldName = field->accessibleName();
+      QTest::keyClicks(field, QStringLiteral("100.231"));
+    }
+    QTest::keyClick(dialog, Qt::Key_Return);
+  }});
+  QTest::keyClick(window.Results(), Qt::Key_F, Qt::ControlModifier);
+  QTRY_VERIFY(find.Done());
+  QCOMPARE(fieldName, QStringLiteral("Part of a MAC or IP address"));
+  QCOMPARE(window.CurrentResult(), 1999);
+  QCOMPARE(window.Rows()[1999], QStringLiteral("02:00:00:AB:CD:EF"));
+  // The row is chosen as a click chooses it: the printer's fields show it.
+  QCOMPARE(window.Address("1023_ip"), QStringLiteral("198.51.100.231"));
+  QCOMPARE(window.Find<QLineEdit>("1021_port")->text(), QStringLiteral("9300"));
+  // F3 goes on from the selected row and, with no other printer at that address, wraps
+  // around to the same one.
+  window.dialog.activateWindow();  // as a desktop does once a dialog has closed
+  QVERIFY(QTest::qWaitForWindowActive(&window.dialog));
+  window.ClickRow(5);
+  QTest::keyClick(window.Results(), Qt::Key_F3);
+  QCOMPARE(window.CurrentResult(), 1999);
+  QVERIFY2(m_events.isEmpty(), qPrintable(m_events.join(QLatin1Char('|'))));
+
+  window.TypeAddress("1023_ip", QStringLiteral("198.51.100.232"));
+  StatusAnswerer status;
+  window.Click("1026_save");
+  QCOMPARE(m_events, QStringList());
+  QCOMPARE(int(status.Outcomes().size()), 1);
+  QCOMPARE(status.Outcomes()[0].text, QStringLiteral("Save Completed !!!"));
+  QCOMPARE(peer->Printers()[0].ipAddress, Ipv4("198.51.100.232"));
+  QCOMPARE(GetPrintPort(peer->Printers()[0]), uint16_t(9300));
+  QCOMPARE(peer->Printers()[1].ipAddress, Ipv4("198.51.100.12"));  // the others stay as they were
 }
 
 QTEST_MAIN(WindowSaveTest)

@@ -4,7 +4,6 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QtTest>
 #include <cerrno>
 #include <cstdio>
@@ -111,7 +110,7 @@ void WindowSearchTest::searchListsConfigRowsSortedThenTextRowsInArrivalOrder() {
   // The text replies came during the exchange but wait until the handler has returned.
   QCOMPARE(window.Rows(), BOTH_FAMILIES_CONFIG_ROWS);
   QTRY_COMPARE(window.Rows(), BOTH_FAMILIES_CONFIG_ROWS + BOTH_FAMILIES_TEXT_ROWS);
-  QCOMPARE(window.Results()->currentRow(), 0);
+  QCOMPARE(window.CurrentResult(), 0);
   QCOMPARE(window.Address("1023_ip"), QStringLiteral("198.51.100.10"));
   QTRY_VERIFY_WITH_TIMEOUT(window.VisibleStatus() == nullptr, SETTLE_TIMEOUT_MS);
   QCOMPARE(window.Rows(), BOTH_FAMILIES_CONFIG_ROWS + BOTH_FAMILIES_TEXT_ROWS);  // no repeat
@@ -148,7 +147,7 @@ void WindowSearchTest::searchPaintsWhileItWaitsAndDefersClosing() {
     bool windowOpenAfterClose = false;
   } during;
   QTimer::singleShot(400, &window.dialog, [&] {
-    during.searching = window.Results()->count() == 0;
+    during.searching = window.ResultCount() == 0;
     CProgressDlg* status = window.VisibleStatus();
     during.statusShown = status != nullptr;
     if (status != nullptr) during.statusText = status->StatusText();
@@ -181,7 +180,7 @@ void WindowSearchTest::selectionShowsEachFamily() {
   if (!peer) return;
   Window window;
   window.Search();
-  QTRY_COMPARE(window.Results()->count(), 8);
+  QTRY_COMPARE(window.ResultCount(), 8);
   struct Row {
     const char* name;
     int row;
@@ -211,7 +210,7 @@ void WindowSearchTest::selectionShowsEachFamily() {
   };
   for (const Row& row : rows) {
     window.ClickRow(row.row);
-    QCOMPARE(window.Results()->currentRow(), row.row);
+    QCOMPARE(window.CurrentResult(), row.row);
     const QByteArray name(row.name);
     const auto where = [&](const char* control) { return name + " " + control; };
     QVERIFY2(window.Address("1023_ip") == QLatin1String(row.ip), name);
@@ -246,7 +245,7 @@ void WindowSearchTest::selectionShowsEachFamily() {
   // The keyboard selects as the mouse does.
   window.Results()->setFocus();
   QTest::keyClick(window.Results(), Qt::Key_Down);
-  QCOMPARE(window.Results()->currentRow(), 5);
+  QCOMPARE(window.CurrentResult(), 5);
   QCOMPARE(window.Address("1023_ip"), QStringLiteral("198.51.100.23"));
 }
 
@@ -255,7 +254,7 @@ void WindowSearchTest::dhcpBoxSwitchesTheAddressFields() {
   if (!peer) return;
   Window window;
   window.Search();
-  QTRY_COMPARE(window.Results()->count(), 1);
+  QTRY_COMPARE(window.ResultCount(), 1);
   auto* dhcp = window.Find<QCheckBox>("1028_dhcp");
   const auto addressesEnabled = [&] {
     int enabled = 0;
@@ -280,8 +279,8 @@ void WindowSearchTest::nothingFoundDisablesTheSettings() {
   if (!peer) return;
   Window window;
   window.Search();
-  QCOMPARE(window.Results()->count(), 0);
-  QCOMPARE(window.Results()->currentRow(), -1);
+  QCOMPARE(window.ResultCount(), 0);
+  QCOMPARE(window.CurrentResult(), -1);
   for (const char* control : {"1026_save", "1027_test_print", "1041_open_firmware", "1023_ip",
                               "1024_mask", "1025_gateway", "1021_port", "1044_firmware_ip"}) {
     QVERIFY2(!window.Find(control)->isEnabled(), control);
@@ -308,7 +307,7 @@ void WindowSearchTest::emptyResultClearsTheShownPrinter() {
   if (!peer) return;
   Window window;
   window.Search();
-  QTRY_COMPARE(window.Results()->count(), 2);
+  QTRY_COMPARE(window.ResultCount(), 2);
   window.ClickRow(1);
   QCOMPARE(window.Address("1023_ip"), QStringLiteral("198.51.100.21"));
   QVERIFY(UnplugPrinters(peer->Lab()));
@@ -318,14 +317,14 @@ void WindowSearchTest::emptyResultClearsTheShownPrinter() {
   } else {
     window.Search();
   }
-  QCOMPARE(window.Results()->count(), 0);
+  QCOMPARE(window.ResultCount(), 0);
   for (const char* field : {"1023_ip", "1024_mask", "1025_gateway", "1044_firmware_ip"}) {
     QVERIFY2(window.Address(field) == QStringLiteral("..."), field);
   }
   QVERIFY(!window.Button("1026_save")->isEnabled());
   QVERIFY(!window.Button("1027_test_print")->isEnabled());
   QTest::qWait(300);  // nothing answers, and nothing shows a printer again
-  QCOMPARE(window.Results()->count(), 0);
+  QCOMPARE(window.ResultCount(), 0);
   QCOMPARE(window.Address("1023_ip"), QStringLiteral("..."));
 }
 
@@ -335,16 +334,16 @@ void WindowSearchTest::lateRepliesAddRowsAndShowRowZero() {
   if (!peer) return;
   Window window;
   window.Search();
-  QTRY_COMPARE(window.Results()->count(), 2);
+  QTRY_COMPARE(window.ResultCount(), 2);
   QTRY_VERIFY_WITH_TIMEOUT(window.VisibleStatus() == nullptr, SETTLE_TIMEOUT_MS);
   window.ClickRow(1);
   QCOMPARE(window.Address("1023_ip"), QStringLiteral("198.51.100.21"));
 
   // A reply long after the search still adds a row, and row 0 is shown again.
   QVERIFY(SendFromPrinter(peer->Lab(), InfoReply("44A8C2000009", "198.51.100.29")));
-  QTRY_COMPARE(window.Results()->count(), 3);
+  QTRY_COMPARE(window.ResultCount(), 3);
   QCOMPARE(window.Rows().last(), QStringLiteral("44:A8:C2:00:00:09"));
-  QCOMPARE(window.Results()->currentRow(), 0);
+  QCOMPARE(window.CurrentResult(), 0);
   QCOMPARE(window.Address("1023_ip"), QStringLiteral("198.51.100.10"));
   window.ClickRow(2);
   QCOMPARE(window.Address("1023_ip"), QStringLiteral("198.51.100.29"));
@@ -365,7 +364,7 @@ void WindowSearchTest::lateRepliesAddRowsAndShowRowZero() {
   QVERIFY(SendFromPrinter(peer->Lab(), longer));
   QVERIFY(SendFromPrinter(peer->Lab(), padded));  // read after the others
   QTRY_COMPARE(window.Rows().last(), QStringLiteral("44:A8:C2:00:00:0C"));
-  QCOMPARE(window.Results()->count(), 4);
+  QCOMPARE(window.ResultCount(), 4);
   window.ClickRow(3);
   QCOMPARE(window.Address("1023_ip"), QStringLiteral("198.51.100.30"));
 }
@@ -390,7 +389,7 @@ void WindowSearchTest::emptyDatagramIsDroppedAndTheSocketStays() {
   if (!peer) return;
   Window window;
   window.Search();
-  QTRY_COMPARE(window.Results()->count(), 1);
+  QTRY_COMPARE(window.ResultCount(), 1);
   // An empty datagram from any host is a datagram, not a closed connection.
   QVERIFY(SendFromPrinter(peer->Lab(), std::string()));
   QVERIFY(SendFromPrinter(peer->Lab(), InfoReply("44A8C2000009", "198.51.100.29")));
@@ -405,18 +404,18 @@ void WindowSearchTest::closingPathsReleaseTheTextPort() {
   {
     Window window;  // CloseBroadcastSocket empties the list
     window.Search();
-    QTRY_COMPARE(window.Results()->count(), 1);
+    QTRY_COMPARE(window.ResultCount(), 1);
     window.dialog.CloseBroadcastSocket();
     QVERIFY(TextPortFree());
-    QCOMPARE(window.Results()->count(), 0);
+    QCOMPARE(window.ResultCount(), 0);
   }
   {
     Window window;  // closing the window keeps the result list
     window.Search();
-    QTRY_COMPARE(window.Results()->count(), 1);
+    QTRY_COMPARE(window.ResultCount(), 1);
     window.dialog.close();
     QVERIFY(TextPortFree());
-    QCOMPARE(window.Results()->count(), 1);
+    QCOMPARE(window.ResultCount(), 1);
     QCOMPARE(window.dialog.result(), int(QDialog::Accepted));
     QVERIFY(!window.dialog.isVisible());
   }
@@ -438,7 +437,7 @@ void WindowSearchTest::searchAfterAFailedCloseStartsFromAnEmptyList() {
   QCOMPARE(window.Rows(), QStringList{"44:A8:C2:00:00:01"});
 
   window.Search();
-  QTRY_COMPARE(window.Results()->count(), 1);
+  QTRY_COMPARE(window.ResultCount(), 1);
   QTest::qWait(200);
   QCOMPARE(window.Rows(), QStringList{"44:A8:C2:00:00:01"});  // the earlier search's row is gone
 }
@@ -449,7 +448,7 @@ void WindowSearchTest::acknowledgementWithoutAWaitingSaveChangesNoRow() {
   if (!peer) return;
   Window window;
   window.Search();
-  QTRY_COMPARE(window.Results()->count(), 3);
+  QTRY_COMPARE(window.ResultCount(), 3);
   const QStringList rows = window.Rows();
   for (const int selected : {0, 1}) {  // a configuration row, then a text row
     window.ClickRow(selected);
@@ -457,7 +456,7 @@ void WindowSearchTest::acknowledgementWithoutAWaitingSaveChangesNoRow() {
     QVERIFY(SendFromPrinter(peer->Lab(), BuildTextSetAck("44A8C2000001", 3)));
     QTest::qWait(300);
     QCOMPARE(window.Rows(), rows);
-    QCOMPARE(window.Results()->currentRow(), selected);
+    QCOMPARE(window.CurrentResult(), selected);
   }
 }
 
@@ -467,12 +466,12 @@ void WindowSearchTest::secondWindowCannotBindButStillSearches() {
   if (!peer) return;
   Window first;
   first.Search();
-  QTRY_COMPARE(first.Results()->count(), 2);
+  QTRY_COMPARE(first.ResultCount(), 2);
   Window second;
   bool configSearchStillAhead = false;
   SetMessageBoxHandler([&](const MessageRequest& request) {
     m_messages.push_back(request);
-    configSearchStillAhead = second.Results()->count() == 0;
+    configSearchStillAhead = second.ResultCount() == 0;
   });
   second.Search();
   QCOMPARE(int(m_messages.size()), 1);
@@ -482,7 +481,7 @@ void WindowSearchTest::secondWindowCannotBindButStillSearches() {
   QVERIFY(configSearchStillAhead);
   QCOMPARE(second.Rows(), QStringList{"02:00:00:00:00:01"});
   QTest::qWait(300);
-  QCOMPARE(second.Results()->count(), 1);
+  QCOMPARE(second.ResultCount(), 1);
 }
 
 void WindowSearchTest::threeHundredPrintersInOneBurstAreListedAndShownEach() {
@@ -496,8 +495,8 @@ void WindowSearchTest::threeHundredPrintersInOneBurstAreListedAndShownEach() {
   if (!peer) return;
   Window window;
   window.Search();
-  QCOMPARE(window.Results()->count(), PRINTERS);
-  QTRY_COMPARE(window.Results()->count(), 2 * PRINTERS);
+  QCOMPARE(window.ResultCount(), PRINTERS);
+  QTRY_COMPARE(window.ResultCount(), 2 * PRINTERS);
   const QStringList rows = window.Rows();
   for (int i = 1; i < PRINTERS; ++i) QVERIFY2(rows[i - 1] < rows[i], qPrintable(rows[i]));
   QCOMPARE(rows[PRINTERS - 1], QStringLiteral("02:00:00:00:01:2C"));
@@ -554,17 +553,31 @@ void WindowSearchTest::macPartsMoveTheFocus() {
 void WindowSearchTest::readWithAShortPartAsksForTheAddress() {
   auto peer = StartPeer({"--text-printer", "mac=44A8C2123405"});
   if (!peer) return;
+  {
+    Window window;
+    window.TypeMac(QStringLiteral("12"), QStringLiteral("34"), QStringLiteral("5"));
+    QTest::mouseClick(window.Button("1047_read"), Qt::LeftButton);
+    QCOMPARE(int(m_messages.size()), 1);
+    QCOMPARE(m_messages[0].text, QStringLiteral("Please input MAC address"));
+    QCOMPARE(m_messages[0].caption, QStringLiteral("ERROR"));
+    QCOMPARE(m_messages[0].icon, QMessageBox::NoIcon);
+    QCOMPARE(window.ResultCount(), 0);
+    QVERIFY(window.VisibleStatus() == nullptr);
+    QVERIFY(TextPortFree());  // nothing was sent
+  }
+  // An earlier search's row goes all the same: the list shows no printer the read did not find.
+  m_messages.clear();
   Window window;
-  window.Results()->addItem(QStringLiteral("an earlier row"));
+  window.Search();
+  QTRY_COMPARE(window.ResultCount(), 3);  // the simulator's two configuration printers too
+  QTRY_VERIFY(window.VisibleStatus() == nullptr);
+  window.ClickRow(2);  // the text printer's row, which offers the search by MAC address
   window.TypeMac(QStringLiteral("12"), QStringLiteral("34"), QStringLiteral("5"));
   QTest::mouseClick(window.Button("1047_read"), Qt::LeftButton);
   QCOMPARE(int(m_messages.size()), 1);
   QCOMPARE(m_messages[0].text, QStringLiteral("Please input MAC address"));
-  QCOMPARE(m_messages[0].caption, QStringLiteral("ERROR"));
-  QCOMPARE(m_messages[0].icon, QMessageBox::NoIcon);
-  QCOMPARE(window.Results()->count(), 0);
-  QVERIFY(window.VisibleStatus() == nullptr);
-  QVERIFY(TextPortFree());  // nothing was sent
+  QCOMPARE(window.ResultCount(), 0);
+  QVERIFY(!window.Button("1026_save")->isEnabled());
 }
 
 void WindowSearchTest::readBroadcastsTheAddressAndListsItsPrinter() {

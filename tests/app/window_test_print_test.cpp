@@ -108,9 +108,9 @@ void WindowTestPrintTest::emptiedListSavesAndPrintsNothing() {
   if (!peer) return;
   Window window;
   window.Search();
-  QTRY_COMPARE(window.Results()->count(), 1);
+  QTRY_COMPARE(window.ResultCount(), 1);
   window.dialog.CloseBroadcastSocket();  // empties the list; the buttons stay as they were
-  QCOMPARE(window.Results()->count(), 0);
+  QCOMPARE(window.ResultCount(), 0);
 
   window.Click("1027_test_print");
   QVERIFY(m_messages.empty());
@@ -180,7 +180,7 @@ void WindowTestPrintTest::addressAndConnectFailures() {
   if (!peer) return;
   Window window;
   window.Search();
-  QTRY_COMPARE(window.Results()->count(), 1);
+  QTRY_COMPARE(window.ResultCount(), 1);
   SetFileDialogHandler([&](const FileDialogRequest&) { return firmware; });
   window.Click("1041_open_firmware");
   window.TypeAddress(field.toLatin1().constData(), address);
