@@ -2,7 +2,8 @@
 // lab's client namespace, with printer-sim on the printers' side. Facts; a change; the same
 // play again reporting no change and sending nothing; check mode sending nothing; a routed
 // site through `to`; a held address refused unless forced; two sites played at once, each
-// waiting for the other's ports; firmware.
+// waiting for the other's ports; firmware, and a safe rollout; honest `changed` and input
+// as playbooks give it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -114,6 +115,47 @@ TEST(Playbooks, FirmwareGoesToThePrintersOfAnotherVersion) {
   const Played flash = Play(*lab, "firmware.yml", "-e firmware_file=" + firmware);
   EXPECT_EQ(0, flash.status) << flash.out;
   std::remove(firmware.c_str());
+}
+
+// A site's rollout: older printers flashed one batch at a time, a newer one left alone until
+// a downgrade is asked for, a DHCP printer without a lease and two printers that report one
+// address skipped and named, an unquoted version refused, and a batch that fails stopping
+// the rest (the printer at the jump host's own address refuses the connection at once).
+TEST(Playbooks, AFirmwareRolloutThatCannotGoWrongByAccident) {
+  NETVORA_REQUIRE_ANSIBLE();
+  NETVORA_REQUIRE_LAB(lab);
+  SimProcess sim(*lab,
+                 "--text-printer mac=44A8C2000000,ip=198.51.100.1,version=2.05 "
+                 "--text-printer mac=44A8C2000001,ip=198.51.100.2,version=2.09 "
+                 "--text-printer mac=44A8C2000002,ip=198.51.100.21,version=3.00 "
+                 "--text-printer mac=44A8C2000003,ip=0.0.0.0,dhcp=on,version=2.05 "
+                 "--text-printer mac=44A8C2000004,ip=198.51.100.23,version=2.05 "
+                 "--text-printer mac=44A8C2000005,ip=198.51.100.23,version=2.05 "
+                 "--text-printer mac=44A8C2000006,ip=198.51.100.22 "
+                 "--text-printer mac=44A8C2000007,ip=198.51.100.24,version=2.10");
+  ASSERT_TRUE(sim.Listening());
+  for (const char* address : {"198.51.100.21", "198.51.100.22", "198.51.100.23"}) {
+    ASSERT_EQ(0, lab->RunIn(lab->PrinterNamespace(),
+                            std::string("ip addr add ") + address + "/24 dev eth0", nullptr));
+  }
+  const std::string firmware = TempPath("QNEther_v210.bin");
+  std::ofstream(firmware) << std::string(100000, 'x');
+  const Played played = Play(*lab, "firmware_safe.yml", "-e firmware_file=" + firmware);
+  EXPECT_EQ(0, played.status) << played.out;
+  std::remove(firmware.c_str());
+}
+
+TEST(Playbooks, HonestChangedAndInputAsPlaybooksGiveIt) {
+  NETVORA_REQUIRE_ANSIBLE();
+  NETVORA_REQUIRE_LAB(lab);
+  SimProcess sim(*lab, PRINTERS);
+  ASSERT_TRUE(sim.Listening());
+  const Played played = Play(*lab, "honest.yml");
+  EXPECT_EQ(0, played.status) << played.out;
+  // The changes that the full log could not record reached the printers.
+  EXPECT_NE(std::string::npos, sim.Log().find("port=9310")) << sim.Log();
+  EXPECT_NE(std::string::npos, sim.Log().find("port=9311")) << sim.Log();
+  std::remove(TempPath("changes.jsonl").c_str());
 }
 
 TEST(Playbooks, ARoutedSiteThroughTo) {
