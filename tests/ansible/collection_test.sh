@@ -42,7 +42,10 @@ if ! /usr/bin/python3 -c 'import voluptuous' 2>/dev/null; then
   exit 1
 fi
 (cd "$work/ansible_collections/netvora/printers" &&
-  ANSIBLE_HOME="$work/home" ANSIBLE_COLLECTIONS_PATH="$work" /usr/bin/python3 "$validator"     --format plain --arg-spec --collection ansible_collections/netvora/printers     --collection-version "$version.0" plugins/modules/*.py) ||
+  ANSIBLE_HOME="$work/home" ANSIBLE_COLLECTIONS_PATH="$work" /usr/bin/python3 "$validator"     --format plain --arg-spec --collection ansible_collections/netvora/printers     --collection-version "$version.0" plugins/modules/*.py &&
+  ANSIBLE_HOME="$work/home" ANSIBLE_COLLECTIONS_PATH="$work" /usr/bin/python3 "$validator" \
+    --format plain --collection ansible_collections/netvora/printers \
+    --collection-version "$version.0" --plugin-type inventory plugins/inventory/*.py) ||
   { echo "collection_test: validate-modules found the faults above" >&2; exit 1; }
 
 # Every module's documentation parses, and names its options.
@@ -52,6 +55,9 @@ for module in printer_info printer printers firmware; do
   grep -q "NETVORA.PRINTERS.${module^^}" <<<"$doc"
   grep -q -- "- cli" <<<"$doc"
 done
+doc=$(ANSIBLE_HOME="$work/home" ANSIBLE_COLLECTIONS_PATH="$source_dir/ansible" \
+  ansible-doc -t inventory netvora.printers.printers)
+grep -q -- "= sites" <<<"$doc"
 
 # The collection builds, with its modules and shared code, and nothing of the tests.
 ANSIBLE_HOME="$work/home" ansible-galaxy collection build "$collection" --output-path "$work/dist" \
@@ -62,7 +68,8 @@ archive=$work/dist/netvora-printers-$version.0.tar.gz
 contents=$(tar -tzf "$archive")
 for file in README.md LICENSE CHANGELOG.md MANIFEST.json FILES.json plugins/module_utils/netvora_cli.py \
   plugins/modules/printer_info.py plugins/modules/printer.py plugins/modules/printers.py \
-  plugins/modules/firmware.py plugins/doc_fragments/netvora_cli.py meta/runtime.yml; do
+  plugins/modules/firmware.py plugins/doc_fragments/netvora_cli.py \
+  plugins/inventory/printers.py meta/runtime.yml; do
   grep -qx "$file" <<<"$contents" || { echo "collection_test: $file missing from $archive" >&2; exit 1; }
 done
 rm -rf "$work"
