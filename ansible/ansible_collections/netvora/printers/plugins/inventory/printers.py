@@ -169,6 +169,7 @@ class InventoryModule(BaseInventoryPlugin, Constructable):
             netvora_dhcp=printer.get('dhcp'),
             netvora_firmware=printer.get('firmware'),
             netvora_interface=printer.get('interface'),
+            netvora_answered_from=printer.get('answered_from'),
             netvora_interfaces=settings.get('interfaces') or [],
             netvora_to=settings.get('to') or [],
         )

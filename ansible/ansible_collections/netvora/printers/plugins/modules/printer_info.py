@@ -48,7 +48,9 @@ EXAMPLES = r'''
 RETURN = r'''
 printers:
   description:
-    - The printers found, as C(netvora-cli search --json) gives them.
+    - The printers found, as C(netvora-cli search --json) gives them, with the address
+      each answered from (C(answered_from)) and, for a search with I(to), the address
+      that found it (C(to)).
   returned: always
   type: list
   elements: dict
@@ -61,6 +63,8 @@ printers:
       port: 9100
       model: 16
       interface: eth0
+      answered_from: 198.51.100.10
+      to: null
 lost:
   description: Answers that the system dropped for want of receive buffer room.
   returned: always

@@ -30,7 +30,8 @@ options:
         C(port), C(dhcp) (Ansible's booleans, or C(on)/C(off)) and C(password); a key
         left out keeps the printer's value.
       - The other columns of C(netvora-cli search --csv) and C(printer_info)'s printers
-        (C(family), C(model), C(firmware), C(interface)) may be given and are ignored, as
+        (C(family), C(model), C(firmware), C(interface), C(answered_from), C(to)) may be
+        given and are ignored, as
         C(netvora-cli apply) ignores them, so found printers can be fed back as a plan.
     type: list
     elements: dict
@@ -84,7 +85,7 @@ from ansible_collections.netvora.printers.plugins.module_utils.netvora_cli impor
 
 COLUMNS = ('mac', 'ip', 'mask', 'gateway', 'port', 'dhcp', 'password')
 # What a search reports beside the settings: taken and ignored, as apply ignores them.
-IGNORED = ('family', 'model', 'firmware', 'interface')
+IGNORED = ('family', 'model', 'firmware', 'interface', 'answered_from', 'to')
 
 
 def cell(module, number, name, value):
