@@ -109,7 +109,9 @@ skipped:
       version_before: "2.9"
       reason: "0.0.0.0: no address (a DHCP printer without a lease)"
 status:
-  description: The exit status of the last netvora-cli run (0 when all went as asked).
+  description:
+    - The exit status of the last netvora-cli run (0 when all went as asked); 2, as
+      netvora-cli's bad usage, for options refused before it ran.
   returned: always
   type: int
   sample: 0
@@ -123,8 +125,8 @@ import time
 from ansible.module_utils.basic import AnsibleModule
 from ansible.module_utils.six import string_types
 from ansible_collections.netvora.printers.plugins.module_utils.netvora_cli import (
-    COMMON_ARGUMENT_SPEC, EXIT_FAILED, EXIT_OK, error_of, json_lines, normal_mac, run_cli,
-    scope_arguments)
+    COMMON_ARGUMENT_SPEC, EXIT_FAILED, EXIT_OK, EXIT_USAGE, error_of, json_lines, normal_mac,
+    run_cli, scope_arguments)
 
 VERSION = re.compile(r'^\d+(\.\d+)*$')
 
@@ -171,17 +173,17 @@ def main():
     if not isinstance(version, string_types):
         module.fail_json(msg='version must be a string: quote it (version: "2.10"); unquoted, '
                              'YAML reads %s as the number %r' % (version, version),
-                         status=EXIT_OK, printers=[], results=[], skipped=[])
+                         status=EXIT_USAGE, printers=[], results=[], skipped=[])
     wanted_key = version_key(version)
     if wanted_key is None:
         module.fail_json(msg='version %r is no dotted version such as "2.10"' % version,
-                         status=EXIT_OK, printers=[], results=[], skipped=[])
+                         status=EXIT_USAGE, printers=[], results=[], skipped=[])
     if params['batch_size'] < 0 or params['pause'] < 0:
         module.fail_json(msg='batch_size and pause take 0 or more',
-                         status=EXIT_OK, printers=[], results=[], skipped=[])
+                         status=EXIT_USAGE, printers=[], results=[], skipped=[])
     if not os.path.isfile(params['file']) or not os.access(params['file'], os.R_OK):
         module.fail_json(msg='cannot read the firmware file %s' % params['file'],
-                         status=EXIT_OK, printers=[], results=[], skipped=[])
+                         status=EXIT_USAGE, printers=[], results=[], skipped=[])
 
     rc, stdout, stderr = run_cli(module, 'search', ['--json'] + scope_arguments(params))
     found = None

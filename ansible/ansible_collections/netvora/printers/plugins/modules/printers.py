@@ -68,7 +68,9 @@ results:
       changes: {ip: [198.51.100.10, 198.51.100.20]}
       mac: "02:00:00:00:00:01"
 status:
-  description: netvora-cli's exit status (0 done or unchanged, 3 changes pending, 1 failed, ...).
+  description:
+    - netvora-cli's exit status (0 done or unchanged, 3 changes pending, 1 failed, ...); 2,
+      as netvora-cli's bad usage, for a list refused before it ran.
   returned: always
   type: int
   sample: 0
@@ -80,8 +82,8 @@ import io
 from ansible.module_utils.basic import AnsibleModule
 from ansible.module_utils.parsing.convert_bool import boolean
 from ansible_collections.netvora.printers.plugins.module_utils.netvora_cli import (
-    COMMON_ARGUMENT_SPEC, WRITE_ARGUMENT_SPEC, EXIT_OK, EXIT_PENDING, error_of, json_lines,
-    run_cli, scope_arguments, write_arguments)
+    COMMON_ARGUMENT_SPEC, WRITE_ARGUMENT_SPEC, EXIT_OK, EXIT_PENDING, EXIT_USAGE, error_of,
+    json_lines, run_cli, scope_arguments, write_arguments)
 
 COLUMNS = ('mac', 'ip', 'mask', 'gateway', 'port', 'dhcp', 'password')
 # What a search reports beside the settings: taken and ignored, as apply ignores them.
@@ -97,7 +99,7 @@ def cell(module, number, name, value):
         except TypeError:
             module.fail_json(msg='printer %d: dhcp takes a boolean (true/false, yes/no, on/off), '
                                  'not %r' % (number, value), changed=False, results=[],
-                             status=0)
+                             status=EXIT_USAGE)
     return str(value)
 
 
@@ -111,10 +113,10 @@ def plan_text(module, printers):
         if unknown:
             module.fail_json(msg='printer %d: unknown keys %s (keys: %s)'
                              % (number, ', '.join(unknown), ', '.join(COLUMNS)),
-                             changed=False, results=[], status=0)
+                             changed=False, results=[], status=EXIT_USAGE)
         if not printer.get('mac'):
             module.fail_json(msg='printer %d has no mac' % number, changed=False, results=[],
-                             status=0)
+                             status=EXIT_USAGE)
         writer.writerow([cell(module, number, name, printer.get(name)) for name in COLUMNS])
     return text.getvalue()
 
