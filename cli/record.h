@@ -7,7 +7,7 @@
 //    "changes": {"ip": ["198.51.100.10", "198.51.100.20"], "port": [9100, 9300]},
 //    "detail": null, "family": "config", "mac": "02:00:00:00:00:01", "ip": "198.51.100.20",
 //    "mask": "255.255.255.0", "gateway": "0.0.0.0", "port": 9300, "model": 16,
-//    "interface": "lan0"}
+//    "interface": "lan0", "answered_from": "198.51.100.20"}
 //
 // outcome: the engine's words (OutcomeWord: "stored", "kept", "refused", "no answer",
 // "rejected", "failed") for an operation that ran, or one of the CLI's for what ran none

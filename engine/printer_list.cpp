@@ -15,6 +15,18 @@ std::string RecordMac(const FoundPrinter& printer) {
   return ParseMac(text, mac) ? FormatMac(mac) : text;
 }
 
+uint32_t DirectedTarget(const FoundPrinter& printer, const SendScope& scope) {
+  if (printer.sourceAddress == 0) return scope.directed.size() == 1 ? scope.directed[0] : 0;
+  const uint32_t mask = printer.Values().mask;
+  for (const uint32_t target : scope.directed) {
+    if (target == printer.sourceAddress) return target;
+  }
+  for (const uint32_t target : scope.directed) {
+    if (mask != 0 && target == ((printer.sourceAddress & mask) | ~mask)) return target;
+  }
+  return scope.directed.size() == 1 ? scope.directed[0] : 0;
+}
+
 void WritePrinterFields(const FoundPrinter& printer, const std::string& interfaceName,
                         JsonWriter* json) {
   const PrinterValues values = printer.Values();
@@ -36,6 +48,8 @@ void WritePrinterFields(const FoundPrinter& printer, const std::string& interfac
     }
   }
   json->Key("interface").StringOrNull(interfaceName);
+  json->Key("answered_from")
+      .StringOrNull(printer.sourceAddress != 0 ? FormatIpv4(printer.sourceAddress) : "");
 }
 
 void PrintPrinterJson(const std::vector<FoundPrinter>& rows, const SendScope& scope,
@@ -45,6 +59,8 @@ void PrintPrinterJson(const std::vector<FoundPrinter>& rows, const SendScope& sc
   for (const FoundPrinter& printer : rows) {
     json.BeginObject();
     WritePrinterFields(printer, scope.InterfaceName(printer.interfaceIndex), &json);
+    const uint32_t target = DirectedTarget(printer, scope);
+    json.Key("to").StringOrNull(target != 0 ? FormatIpv4(target) : "");
     json.EndObject();
   }
   out << json.EndArray().Text() << "\n";

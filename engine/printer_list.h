@@ -20,14 +20,23 @@ std::string FirmwareVersionText(const TextInfo& info);
 // both families (a text printer's MAC text that is not of that shape as it was sent).
 std::string RecordMac(const FoundPrinter& printer);
 
+// The address of a directed search (`scope.directed`, network order) that found the printer:
+// the one its answer came from, else the one that is the broadcast address of that
+// source's subnet by the mask the printer reports, else, when the search asked one address
+// only, that one; 0 for a broadcast search, and when no address fits.
+uint32_t DirectedTarget(const FoundPrinter& printer, const SendScope& scope);
+
 // The printer's members of a JSON object. Configuration printers: family "config", mac, ip,
-// mask, gateway, port, model, interface. Text printers: family "text", mac, ip, mask,
-// gateway, port, dhcp, firmware (version text or null), interface. interface is null when
-// not known (`interfaceName` empty).
+// mask, gateway, port, model, interface, answered_from. Text printers: family "text", mac,
+// ip, mask, gateway, port, dhcp, firmware (version text or null), interface, answered_from.
+// interface is null when not known (`interfaceName` empty); answered_from is the address
+// the printer's answer came from (null when not known), which differs from ip for a printer
+// behind a router that rewrites it or one that reports an address it does not hold.
 void WritePrinterFields(const FoundPrinter& printer, const std::string& interfaceName,
                         JsonWriter* json);
 
-// A JSON array with one object of WritePrinterFields per printer, one element per line, then
+// A JSON array with one object of WritePrinterFields per printer and its member "to" (its
+// DirectedTarget, null for a broadcast search), one element per line, then
 // a line end; written by JsonWriter: UTF-8, bytes that are not UTF-8 (what a printer may
 // send, an interface's name) as U+FFFD.
 void PrintPrinterJson(const std::vector<FoundPrinter>& rows, const SendScope& scope,

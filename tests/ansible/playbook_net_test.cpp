@@ -2,13 +2,17 @@
 // lab's client namespace, with printer-sim on the printers' side. Facts; a change; the same
 // play again reporting no change and sending nothing; check mode sending nothing; a routed
 // site through `to`; a held address refused unless forced; two sites played at once, each
-// waiting for the other's ports; firmware.
+// waiting for the other's ports; firmware, and a safe rollout; honest `changed` and input
+// as playbooks give it; the printers as inventory hosts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/cli/cli_lab.h"
 
@@ -114,6 +118,113 @@ TEST(Playbooks, FirmwareGoesToThePrintersOfAnotherVersion) {
   const Played flash = Play(*lab, "firmware.yml", "-e firmware_file=" + firmware);
   EXPECT_EQ(0, flash.status) << flash.out;
   std::remove(firmware.c_str());
+}
+
+// A site's rollout: older printers flashed one batch at a time, a newer one left alone until
+// a downgrade is asked for, a DHCP printer without a lease and two printers that report one
+// address skipped and named, an unquoted version refused, and a batch that fails stopping
+// the rest (the printer at the jump host's own address refuses the connection at once).
+TEST(Playbooks, AFirmwareRolloutThatCannotGoWrongByAccident) {
+  NETVORA_REQUIRE_ANSIBLE();
+  NETVORA_REQUIRE_LAB(lab);
+  SimProcess sim(*lab,
+                 "--text-printer mac=44A8C2000000,ip=198.51.100.1,version=2.05 "
+                 "--text-printer mac=44A8C2000001,ip=198.51.100.2,version=2.09 "
+                 "--text-printer mac=44A8C2000002,ip=198.51.100.21,version=3.00 "
+                 "--text-printer mac=44A8C2000003,ip=0.0.0.0,dhcp=on,version=2.05 "
+                 "--text-printer mac=44A8C2000004,ip=198.51.100.23,version=2.05 "
+                 "--text-printer mac=44A8C2000005,ip=198.51.100.23,version=2.05 "
+                 "--text-printer mac=44A8C2000006,ip=198.51.100.22 "
+                 "--text-printer mac=44A8C2000007,ip=198.51.100.24,version=2.10");
+  ASSERT_TRUE(sim.Listening());
+  for (const char* address : {"198.51.100.21", "198.51.100.22", "198.51.100.23"}) {
+    ASSERT_EQ(0, lab->RunIn(lab->PrinterNamespace(),
+                            std::string("ip addr add ") + address + "/24 dev eth0", nullptr));
+  }
+  const std::string firmware = TempPath("QNEther_v210.bin");
+  std::ofstream(firmware) << std::string(100000, 'x');
+  const Played played = Play(*lab, "firmware_safe.yml", "-e firmware_file=" + firmware);
+  EXPECT_EQ(0, played.status) << played.out;
+  std::remove(firmware.c_str());
+}
+
+TEST(Playbooks, HonestChangedAndInputAsPlaybooksGiveIt) {
+  NETVORA_REQUIRE_ANSIBLE();
+  NETVORA_REQUIRE_LAB(lab);
+  SimProcess sim(*lab, PRINTERS);
+  ASSERT_TRUE(sim.Listening());
+  const Played played = Play(*lab, "honest.yml");
+  EXPECT_EQ(0, played.status) << played.out;
+  // The changes that the full log could not record reached the printers.
+  EXPECT_NE(std::string::npos, sim.Log().find("port=9310")) << sim.Log();
+  EXPECT_NE(std::string::npos, sim.Log().find("port=9311")) << sim.Log();
+  std::remove(TempPath("changes.jsonl").c_str());
+}
+
+// The inventory plugin lists each printer of the lab's site as a host named by its MAC, with
+// its settings and its groups; a play selects printers with --limit and Ansible's patterns.
+TEST(Playbooks, PrintersAsInventoryHosts) {
+  NETVORA_REQUIRE_ANSIBLE();
+  NETVORA_REQUIRE_LAB(lab);
+  SimProcess sim(*lab, PRINTERS);
+  ASSERT_TRUE(sim.Listening());
+  const std::string inventory = TempPath("lab.netvora.yml");
+  std::ofstream(inventory) << "plugin: netvora.printers.printers\n"
+                              "cli: " NETVORA_CLI_PATH
+                              "\n"
+                              "sites:\n"
+                              "  lab: {interfaces: [lan0]}\n"
+                              "groups:\n"
+                              "  older: netvora_firmware is not none and "
+                              "netvora_firmware is version('2.10', '<')\n";
+  const std::string home = TempPath("ansible");
+  std::string listed;
+  ASSERT_EQ(0,
+            lab->RunIn(lab->ClientNamespace(),
+                       "env ANSIBLE_COLLECTIONS_PATH=" NETVORA_SOURCE_DIR "/ansible ANSIBLE_HOME=" +
+                           home + " ansible-inventory -i " + inventory + " --list",
+                       &listed))
+      << listed;
+  const nlohmann::json list = nlohmann::json::parse(listed, nullptr, false);
+  ASSERT_TRUE(list.is_object()) << listed;
+  const auto hosts = [&](const std::string& group) {
+    std::vector<std::string> names =
+        list.value(group, nlohmann::json::object()).value("hosts", std::vector<std::string>{});
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(
+      (Names{"02-00-00-00-00-01", "02-00-00-00-00-02", "44-A8-C2-00-00-01", "44-A8-C2-00-00-02"}),
+      hosts("site_lab"))
+      << listed;
+  EXPECT_EQ((Names{"02-00-00-00-00-01", "02-00-00-00-00-02"}), hosts("family_config")) << listed;
+  EXPECT_EQ((Names{"44-A8-C2-00-00-01", "44-A8-C2-00-00-02"}), hosts("family_text")) << listed;
+  EXPECT_EQ((Names{"44-A8-C2-00-00-02"}), hosts("firmware_2_10")) << listed;
+  EXPECT_EQ((Names{"44-A8-C2-00-00-01"}), hosts("older")) << listed;
+  const nlohmann::json& first = list["_meta"]["hostvars"]["02-00-00-00-00-01"];
+  EXPECT_EQ("198.51.100.10", first.value("netvora_ip", "")) << listed;
+  EXPECT_EQ("02:00:00:00:00:01", first.value("netvora_mac", "")) << listed;
+  EXPECT_EQ("lab", first.value("netvora_site", "")) << listed;
+  EXPECT_EQ("localhost", first.value("netvora_jump_host", "")) << listed;
+
+  // The older text printer and the configuration printers, not the current text printer.
+  const Played played =
+      Play(*lab, "inventory.yml", "-i " + inventory + " --limit 'older:family_config'");
+  EXPECT_EQ(0, played.status) << played.out;
+  // The recap: three printers changed, one line each.
+  size_t changed = 0;
+  for (size_t at = played.out.find(": ok=2    changed=1"); at != std::string::npos;
+       at = played.out.find(": ok=2    changed=1", at + 1))
+    ++changed;
+  EXPECT_EQ(3u, changed) << played.out;
+  const std::string log = sim.Log();
+  EXPECT_NE(std::string::npos, log.find("stored 44a8c2000001 ip=198.51.100.2 mask=255.255.255.0 "
+                                        "gateway=198.51.100.1 port=9600"))
+      << log;
+  EXPECT_EQ(std::string::npos, log.find("stored 44A8C2000002")) << log;
+  std::remove(inventory.c_str());
+  std::remove(TempPath("changes.jsonl").c_str());
 }
 
 TEST(Playbooks, ARoutedSiteThroughTo) {

@@ -37,13 +37,17 @@ TEST(NetvoraCli, SearchJsonListsTheSimulatorsPrintersByMac) {
   nlohmann::json first = printers[0];
   EXPECT_TRUE(first["interface"].is_string()) << search.out;  // the lab's client interface
   first.erase("interface");
+  // It answered from the simulator's address, not from the one it reports; a broadcast
+  // search names no directed address.
   EXPECT_EQ((nlohmann::json{{"family", "config"},
                             {"mac", "02:00:00:00:00:01"},
                             {"ip", "198.51.100.10"},
                             {"mask", "255.255.255.0"},
                             {"gateway", "198.51.100.1"},
                             {"port", 9100},
-                            {"model", 16}}),
+                            {"model", 16},
+                            {"answered_from", "198.51.100.2"},
+                            {"to", nullptr}}),
             first);
 }
 

@@ -349,17 +349,17 @@ TEST(PrinterRows, PrintsBothFamiliesConfigurationRowsFirst) {
       "[\n"
       "  {\"family\": \"config\", \"mac\": \"02:00:00:00:00:01\", \"ip\": \"198.51.100.11\", "
       "\"mask\": \"255.255.255.0\", \"gateway\": \"198.51.100.1\", \"port\": 50000, \"model\": "
-      "19, \"interface\": null},\n"
+      "19, \"interface\": null, \"answered_from\": null, \"to\": null},\n"
       "  {\"family\": \"config\", \"mac\": \"02:00:00:00:00:AB\", \"ip\": \"198.51.100.10\", "
       "\"mask\": \"255.255.255.0\", \"gateway\": \"198.51.100.1\", \"port\": 9100, \"model\": "
-      "19, \"interface\": \"lan0\"},\n"
+      "19, \"interface\": \"lan0\", \"answered_from\": null, \"to\": null},\n"
       "  {\"family\": \"text\", \"mac\": \"44:A8:C2:00:00:01\", \"ip\": \"198.51.100.20\", "
       "\"mask\": \"255.255.255.0\", \"gateway\": \"198.51.100.1\", \"port\": 9100, \"dhcp\": true, "
-      "\"firmware\": \"2.05\", \"interface\": \"lan1\"},\n"
+      "\"firmware\": \"2.05\", \"interface\": \"lan1\", \"answered_from\": null, \"to\": null},\n"
       "  {\"family\": \"text\", \"mac\": \"44:A8:C2:00:00:02\", \"ip\": \"198.51.100.21\", "
       "\"mask\": \"255.255.255.0\", \"gateway\": \"198.51.100.1\", \"port\": 9300, \"dhcp\": "
       "false, "
-      "\"firmware\": null, \"interface\": \"lan0\"}\n"
+      "\"firmware\": null, \"interface\": \"lan0\", \"answered_from\": null, \"to\": null}\n"
       "]\n",
       json.str());
   std::ostringstream empty;
@@ -399,6 +399,47 @@ bool IsPrintableUtf8(const std::string& text) {
       return false;
   }
   return true;
+}
+
+// Which address of a directed search found a printer: the one it answered from, else its
+// subnet's broadcast address (by the mask it reports), else the only one asked; none for a
+// broadcast search. The search JSON gives it as "to", beside "answered_from".
+TEST(PrinterRows, NamesTheDirectedAddressThatFoundEachPrinter) {
+  const auto address = [](const char* text) {
+    uint32_t parsed = 0;
+    EXPECT_TRUE(ParseIpv4(text, &parsed)) << text;
+    return parsed;
+  };
+  PrinterInfo info{};
+  info.ipAddress = address("203.0.113.7");
+  info.subnetMask = address("255.255.255.0");
+  const struct {
+    const char* name;
+    const char* source;  // where the answer came from; "" when not known
+    std::vector<const char*> directed;
+    const char* expected;  // "" for none
+  } rows[] = {
+      {"the printer asked by its address",
+       "203.0.113.7",
+       {"192.0.2.255", "203.0.113.7"},
+       "203.0.113.7"},
+      {"its subnet's broadcast address",
+       "203.0.113.7",
+       {"192.0.2.255", "203.0.113.255"},
+       "203.0.113.255"},
+      {"the only address asked", "198.51.100.9", {"203.0.113.255"}, "203.0.113.255"},
+      {"no address fits among several", "198.51.100.9", {"192.0.2.255", "203.0.113.255"}, ""},
+      {"a broadcast search", "203.0.113.7", {}, ""},
+      {"no source, one address", "", {"203.0.113.255"}, "203.0.113.255"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    info.replyAddress = *row.source ? address(row.source) : 0;
+    SendScope scope = LANS;
+    for (const char* target : row.directed) scope.directed.push_back(address(target));
+    const uint32_t target = DirectedTarget(ConfigPrinter(info, 4), scope);
+    EXPECT_EQ(row.expected, target != 0 ? FormatIpv4(target) : std::string());
+  }
 }
 
 TEST(PrinterRows, PrinterTextIsEscapedInEveryOutput) {
@@ -578,7 +619,8 @@ TEST(ChangeLog, OneJsonLinePerWriteInItsPlace) {
                 "{\"gateway\": [\"0.0.0.0\", \"198.51.100.1\"], \"port\": [9100, 9300]}, "
                 "\"detail\": null, \"family\": \"config\", \"mac\": \"02:00:00:00:00:0A\", "
                 "\"ip\": \"198.51.100.20\", \"mask\": \"255.255.255.0\", \"gateway\": "
-                "\"198.51.100.1\", \"port\": 9300, \"model\": 16, \"interface\": \"lan0\"}",
+                "\"198.51.100.1\", \"port\": 9300, \"model\": 16, \"interface\": \"lan0\", "
+                "\"answered_from\": null}",
             ChangeLine(record, when));
   EXPECT_EQ(16u, RunId().size());
   EXPECT_EQ(std::string::npos, RunId().find_first_not_of("0123456789abcdef"));

@@ -50,3 +50,16 @@ options:
     description: The change log netvora-cli appends to (default its own place).
     type: path
 '''
+
+    # Every module: what it supports, on which hosts.
+    ATTRIBUTES = r'''
+attributes:
+  check_mode:
+    description: Can run in check mode and report what would change without changing it.
+  diff_mode:
+    description: Returns the values before and after a change in diff mode.
+  platform:
+    description: The hosts the module runs on (a jump host with netvora-cli).
+    support: full
+    platforms: posix
+'''

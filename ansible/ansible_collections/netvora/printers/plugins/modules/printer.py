@@ -17,7 +17,10 @@ description:
     written; a printer that refuses, does not answer or keeps other values fails the task.
   - In check mode nothing is written; the task reports whether it would change the
     printer, and with C(--diff) the values before and after.
-author: Netvora
+  - C(changed) is true whenever the printer took the new values, also when something after
+    the write failed (the change log could not be written), and the task then fails with
+    what failed.
+author: Netvora (@netvora)
 version_added: "2.10.0"
 options:
   mac:
@@ -37,7 +40,9 @@ options:
     description: Its print port, 1024 to 50000.
     type: int
   dhcp:
-    description: The DHCP switch (text-protocol printers only).
+    description:
+      - The DHCP switch (text-protocol printers only); Ansible's booleans (C(true),
+        C(yes), C(on), ...).
     type: bool
   password:
     description:
@@ -47,8 +52,12 @@ options:
 extends_documentation_fragment:
   - netvora.printers.netvora_cli
   - netvora.printers.netvora_cli.write
-notes:
-  - Supports check mode and diff mode.
+  - netvora.printers.netvora_cli.attributes
+attributes:
+  check_mode:
+    support: full
+  diff_mode:
+    support: full
 '''
 
 EXAMPLES = r'''
@@ -65,7 +74,7 @@ record:
   description:
     - netvora-cli's record of the operation, in its one JSON schema (verb, outcome,
       changes, detail, and the printer's values as it now stands).
-  returned: always
+  returned: when netvora-cli reported on the printer (not for options it refused)
   type: dict
   sample:
     verb: set
@@ -83,7 +92,9 @@ status:
   type: int
   sample: 0
 outcome:
-  description: The record's outcome (stored, unchanged, would change, kept, refused, ...).
+  description:
+    - The record's outcome (stored, unchanged, would change, not found, kept, refused, no
+      answer, rejected, failed); null when netvora-cli refused the options.
   returned: always
   type: str
   sample: stored
@@ -126,9 +137,9 @@ def main():
         args.append('--dry-run')
     rc, stdout, stderr = run_cli(module, 'set', args + scope_arguments(params), data=secret)
 
-    records = [r for r in json_lines(stdout) if 'outcome' in r]
+    records = [r for r in json_lines(stdout) if isinstance(r, dict) and 'outcome' in r]
     if not records:
-        module.fail_json(msg=error_of(stdout, stderr), rc=rc)
+        module.fail_json(msg=error_of(stdout, stderr), status=rc, outcome=None)
     record = records[-1]
     outcome = record['outcome']
     changes = record.get('changes') or {}
@@ -140,6 +151,10 @@ def main():
         module.exit_json(changed=True, **result)
     if rc == EXIT_OK:
         module.exit_json(changed=False, **result)
+    if outcome == 'stored':
+        # The printer changed; what failed came after (the change log).
+        module.fail_json(msg=stderr.strip() or 'netvora-cli set ended with status %d' % rc,
+                         changed=True, **result)
     # Sent but not verified: the printer may have changed.
     module.fail_json(msg=record.get('detail') or error_of(stdout, stderr) or outcome,
                      changed=outcome in ('kept', 'no answer'), **result)

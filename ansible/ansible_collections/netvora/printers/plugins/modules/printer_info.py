@@ -15,7 +15,7 @@ description:
   - Read-only; it changes nothing and runs the same in check mode.
   - Run it on a host in the printers' LAN (a jump host per site), or reach a routed
     site with I(to).
-author: Netvora
+author: Netvora (@netvora)
 version_added: "2.10.0"
 options:
   mac:
@@ -26,8 +26,12 @@ options:
     elements: str
 extends_documentation_fragment:
   - netvora.printers.netvora_cli
-notes:
-  - Supports check mode.
+  - netvora.printers.netvora_cli.attributes
+attributes:
+  check_mode:
+    support: full
+  diff_mode:
+    support: none
 '''
 
 EXAMPLES = r'''
@@ -44,7 +48,9 @@ EXAMPLES = r'''
 RETURN = r'''
 printers:
   description:
-    - The printers found, as C(netvora-cli search --json) gives them.
+    - The printers found, as C(netvora-cli search --json) gives them, with the address
+      each answered from (C(answered_from)) and, for a search with I(to), the address
+      that found it (C(to)).
   returned: always
   type: list
   elements: dict
@@ -57,8 +63,15 @@ printers:
       port: 9100
       model: 16
       interface: eth0
+      answered_from: 198.51.100.10
+      to: null
 lost:
   description: Answers that the system dropped for want of receive buffer room.
+  returned: always
+  type: int
+  sample: 0
+status:
+  description: netvora-cli's exit status (0 printers found, 1 none).
   returned: always
   type: int
   sample: 0
@@ -78,18 +91,19 @@ def main():
     module = AnsibleModule(argument_spec=argument_spec, supports_check_mode=True)
 
     rc, stdout, stderr = run_cli(module, 'search', ['--json'] + scope_arguments(module.params))
-    if rc not in (EXIT_OK, EXIT_FAILED):
-        module.fail_json(msg=error_of(stdout, stderr), rc=rc)
-    try:
-        printers = json.loads(stdout)
-    except ValueError:
-        module.fail_json(msg='netvora-cli search gave no JSON array', rc=rc, stdout=stdout)
+    printers = None
+    if rc in (EXIT_OK, EXIT_FAILED):
+        try:
+            printers = json.loads(stdout)
+        except ValueError:
+            pass
     if not isinstance(printers, list):
-        module.fail_json(msg=error_of(stdout, stderr), rc=rc)
+        module.fail_json(msg=error_of(stdout, stderr) or 'netvora-cli search gave no JSON array',
+                         printers=[], lost=lost_answers(stderr), status=rc)
     wanted = set(normal_mac(mac) for mac in module.params['mac'] or [])
     if wanted:
         printers = [p for p in printers if normal_mac(p.get('mac')) in wanted]
-    module.exit_json(changed=False, printers=printers, lost=lost_answers(stderr))
+    module.exit_json(changed=False, printers=printers, lost=lost_answers(stderr), status=rc)
 
 
 if __name__ == '__main__':

@@ -16,24 +16,35 @@ description:
     a setting the printer's family lacks) is refused before anything is sent. Then each
     printer that changes is written, the printers are searched again and every value is
     verified.
-  - C(changed) when any printer's write was verified; a row that ends otherwise fails the
-    task, with every row's result in I(results).
+  - C(changed) when any printer's write was verified, also when something else failed (a
+    row, the change log); a row that ends otherwise fails the task, with every row's result
+    in I(results), and the message says what failed.
+  - An empty list is no plan; nothing is searched or sent, and the task reports no change.
   - In check mode nothing is written; the rows that would change are reported.
-author: Netvora
+author: Netvora (@netvora)
 version_added: "2.10.0"
 options:
   printers:
     description:
       - One dict per printer, keyed C(mac) (required), C(ip), C(mask), C(gateway),
-        C(port), C(dhcp) (bool) and C(password); a key left out keeps the printer's value.
+        C(port), C(dhcp) (Ansible's booleans, or C(on)/C(off)) and C(password); a key
+        left out keeps the printer's value.
+      - The other columns of C(netvora-cli search --csv) and C(printer_info)'s printers
+        (C(family), C(model), C(firmware), C(interface), C(answered_from), C(to)) may be
+        given and are ignored, as
+        C(netvora-cli apply) ignores them, so found printers can be fed back as a plan.
     type: list
     elements: dict
     required: true
 extends_documentation_fragment:
   - netvora.printers.netvora_cli
   - netvora.printers.netvora_cli.write
-notes:
-  - Supports check mode and diff mode.
+  - netvora.printers.netvora_cli.attributes
+attributes:
+  check_mode:
+    support: full
+  diff_mode:
+    support: full
 '''
 
 EXAMPLES = r'''
@@ -47,7 +58,7 @@ EXAMPLES = r'''
 RETURN = r'''
 results:
   description: netvora-cli's record of each row (line, outcome, changes, the printer).
-  returned: when the plan was read
+  returned: always (empty when netvora-cli refused the plan before searching)
   type: list
   elements: dict
   sample:
@@ -56,27 +67,39 @@ results:
       outcome: stored
       changes: {ip: [198.51.100.10, 198.51.100.20]}
       mac: "02:00:00:00:00:01"
+status:
+  description:
+    - netvora-cli's exit status (0 done or unchanged, 3 changes pending, 1 failed, ...); 2,
+      as netvora-cli's bad usage, for a list refused before it ran.
+  returned: always
+  type: int
+  sample: 0
 '''
 
 import csv
 import io
 
 from ansible.module_utils.basic import AnsibleModule
-from ansible.module_utils.six import string_types
+from ansible.module_utils.parsing.convert_bool import boolean
 from ansible_collections.netvora.printers.plugins.module_utils.netvora_cli import (
-    COMMON_ARGUMENT_SPEC, WRITE_ARGUMENT_SPEC, EXIT_OK, EXIT_PENDING, error_of, json_lines,
-    run_cli, scope_arguments, write_arguments)
+    COMMON_ARGUMENT_SPEC, WRITE_ARGUMENT_SPEC, EXIT_OK, EXIT_PENDING, EXIT_USAGE, error_of,
+    json_lines, run_cli, scope_arguments, write_arguments)
 
 COLUMNS = ('mac', 'ip', 'mask', 'gateway', 'port', 'dhcp', 'password')
+# What a search reports beside the settings: taken and ignored, as apply ignores them.
+IGNORED = ('family', 'model', 'firmware', 'interface', 'answered_from', 'to')
 
 
-def cell(name, value):
+def cell(module, number, name, value):
     if value is None:
         return ''
     if name == 'dhcp':
-        if isinstance(value, string_types):
-            return value
-        return 'on' if value else 'off'
+        try:
+            return 'on' if boolean(value, strict=True) else 'off'
+        except TypeError:
+            module.fail_json(msg='printer %d: dhcp takes a boolean (true/false, yes/no, on/off), '
+                                 'not %r' % (number, value), changed=False, results=[],
+                             status=EXIT_USAGE)
     return str(value)
 
 
@@ -86,13 +109,15 @@ def plan_text(module, printers):
     writer = csv.writer(text, lineterminator='\n')
     writer.writerow(COLUMNS)
     for number, printer in enumerate(printers, start=1):
-        unknown = sorted(set(printer) - set(COLUMNS))
+        unknown = sorted(set(printer) - set(COLUMNS) - set(IGNORED))
         if unknown:
             module.fail_json(msg='printer %d: unknown keys %s (keys: %s)'
-                             % (number, ', '.join(unknown), ', '.join(COLUMNS)))
+                             % (number, ', '.join(unknown), ', '.join(COLUMNS)),
+                             changed=False, results=[], status=EXIT_USAGE)
         if not printer.get('mac'):
-            module.fail_json(msg='printer %d has no mac' % number)
-        writer.writerow([cell(name, printer.get(name)) for name in COLUMNS])
+            module.fail_json(msg='printer %d has no mac' % number, changed=False, results=[],
+                             status=EXIT_USAGE)
+        writer.writerow([cell(module, number, name, printer.get(name)) for name in COLUMNS])
     return text.getvalue()
 
 
@@ -108,15 +133,19 @@ def main():
         if printer.get('password') is not None:
             module.no_log_values.add(str(printer['password']))
 
+    if not params['printers']:
+        module.exit_json(changed=False, results=[], status=EXIT_OK,
+                         diff=dict(before={}, after={}))
+
     args = ['--json'] + write_arguments(params)
     if module.check_mode:
         args.append('--dry-run')
     args += scope_arguments(params) + ['-']
     rc, stdout, stderr = run_cli(module, 'apply', args, data=plan_text(module, params['printers']))
 
-    results = [r for r in json_lines(stdout) if 'outcome' in r]
+    results = [r for r in json_lines(stdout) if isinstance(r, dict) and 'outcome' in r]
     if not results:
-        module.fail_json(msg=error_of(stdout, stderr), rc=rc)
+        module.fail_json(msg=error_of(stdout, stderr), changed=False, results=[], status=rc)
     wanted = 'would change' if module.check_mode else 'stored'
     changed = any(r['outcome'] == wanted for r in results)
     diff = dict(before={}, after={})
@@ -127,10 +156,21 @@ def main():
     if rc in (EXIT_OK, EXIT_PENDING):
         module.exit_json(changed=changed, results=results, status=rc, diff=diff)
     failed = [r for r in results if r['outcome'] not in ('stored', 'unchanged', 'would change')]
-    module.fail_json(msg='%d of %d printers did not end as planned: %s'
-                     % (len(failed), len(results),
-                        '; '.join('%s %s' % (r.get('mac'), r['outcome']) for r in failed)),
-                     changed=changed, results=results, rc=rc)
+    what = []
+    if failed:
+        what.append('%d of %d printers did not end as planned: %s'
+                    % (len(failed), len(results),
+                       '; '.join('%s %s%s' % (r.get('mac'), r['outcome'],
+                                              ': ' + r['detail'] if r.get('detail') else '')
+                                 for r in failed)))
+    # Beside failed rows, what netvora-cli said about the plan as a whole (the change log).
+    error = stderr.strip()
+    if error and not failed:
+        what.append(error)
+    elif error:
+        what += [line for line in error.splitlines() if 'change log' in line]
+    module.fail_json(msg='; '.join(what) or 'netvora-cli apply ended with status %d' % rc,
+                     changed=changed, results=results, status=rc, diff=diff)
 
 
 if __name__ == '__main__':
