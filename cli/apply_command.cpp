@@ -262,8 +262,7 @@ int RunApplyFrom(const std::vector<std::string>& args, std::istream& input, std:
     record.outcome = RECORD_NOT_FOUND;
     record.mac = FormatMac(target.row->change.mac);
     if (target.Found()) {
-      record.printer = *target.printer;
-      record.interfaceName = scope.InterfaceName(target.printer->interfaceIndex);
+      NamePrinter(*target.printer, scope, &record);
       record.changes = ChangedValues(target.before, target.after);
       // A row that changes its printer takes the write's outcome, unless it is a dry run.
       record.outcome = target.Changes() ? RECORD_WOULD_CHANGE : RECORD_UNCHANGED;
@@ -289,7 +288,7 @@ int RunApplyFrom(const std::vector<std::string>& args, std::istream& input, std:
       do {
         outcome = WriteSettings(scope, *target.printer, request);
       } while (outcome.reason == OutcomeReason::kSocket && wait.Again(outcome.systemError));
-      record = WriteRecord("apply", *target.printer, record.interfaceName, record.changes, outcome);
+      record = WriteRecord("apply", *target.printer, scope, record.changes, outcome);
       record.line = target.row->line;
       record.mac = FormatMac(target.row->change.mac);
       if (outcome.kind == OutcomeKind::kFailed) {

@@ -34,6 +34,7 @@ void WriteRecordFields(const Record& record, JsonWriter* json) {
   json->Key("detail").StringOrNull(record.detail);
   if (record.printer) {
     WritePrinterFields(*record.printer, record.interfaceName, json);
+    json->Key("to").StringOrNull(record.to);
     return;
   }
   json->Key("family").Null();

@@ -7,14 +7,15 @@
 //    "changes": {"ip": ["198.51.100.10", "198.51.100.20"], "port": [9100, 9300]},
 //    "detail": null, "family": "config", "mac": "02:00:00:00:00:01", "ip": "198.51.100.20",
 //    "mask": "255.255.255.0", "gateway": "0.0.0.0", "port": 9300, "model": 16,
-//    "interface": "lan0", "answered_from": "198.51.100.20"}
+//    "interface": "lan0", "answered_from": "198.51.100.20", "to": null}
 //
-// outcome: the engine's words (OutcomeWord: "stored", "kept", "refused", "no answer",
-// "rejected", "failed") for an operation that ran, or one of the CLI's for what ran none
-// (RECORD_*). changes: each field that differs, [old, new]: addresses as strings, the
-// port a number, dhcp a boolean. The printer's members are as it now stands (as read back,
-// else as found); when no printer was found, "family" and "interface" are null and only
-// "mac" names it.
+// outcome: the engine's words (OutcomeWord: "stored", "printed", "accepted", "kept",
+// "refused", "no answer", "rejected", "failed") for an operation that ran, or one of the
+// CLI's for what ran none (RECORD_*). changes: each field that differs, [old, new]:
+// addresses as strings, the port a number, dhcp a boolean. The printer's members are as it
+// now stands (as read back, else as found), with "to", the address asked that found it
+// (null for a broadcast search); when no printer was found, "family" and "interface" are
+// null and only "mac" names it.
 #pragma once
 
 #include <optional>
@@ -41,8 +42,9 @@ struct Record {
   std::string detail;                   // why, in words; "" writes null
   std::optional<FoundPrinter> printer;  // as it now stands; none when not found
   std::string interfaceName;            // the printer's interface, "" when not known
-  std::string mac;                      // when no printer was found: the MAC asked for
-  std::string address;                  // flash: the printer's address (no record)
+  std::string to;       // the address asked that found the printer; "" for a broadcast search
+  std::string mac;      // when no printer was found: the MAC asked for
+  std::string address;  // flash: the printer's address (no record)
 };
 
 // The record's members, into the object that `json` has open.

@@ -238,8 +238,7 @@ int RunSet(const std::vector<std::string>& args, std::ostream& out, std::ostream
   Record record;
   record.verb = "set";
   record.changes = ChangedValues(before, wanted);
-  record.printer = printer;
-  record.interfaceName = scope.InterfaceName(printer.interfaceIndex);
+  NamePrinter(printer, scope, &record);
   int status = EXIT_OK;
   const SettingsRequest request{wanted, change.password, options.Has("--force")};
   if (record.changes.empty()) {
@@ -248,7 +247,7 @@ int RunSet(const std::vector<std::string>& args, std::ostream& out, std::ostream
     // A dry run asks what the write would: the value rules, and whether its address is held.
     if (const std::optional<Outcome> refused = CheckWrite(scope, printer, request)) {
       PrintOutcome(*refused, "set", err);
-      record = WriteRecord("set", printer, record.interfaceName, record.changes, *refused);
+      record = WriteRecord("set", printer, scope, record.changes, *refused);
       status = OutcomeStatus(*refused);
     } else {
       record.outcome = RECORD_WOULD_CHANGE;
@@ -260,7 +259,7 @@ int RunSet(const std::vector<std::string>& args, std::ostream& out, std::ostream
       outcome = WriteSettings(scope, printer, request);
     } while (outcome.reason == OutcomeReason::kSocket && wait.Again(outcome.systemError));
     PrintOutcome(outcome, "set", err);
-    record = WriteRecord("set", printer, record.interfaceName, record.changes, outcome);
+    record = WriteRecord("set", printer, scope, record.changes, outcome);
     status = OutcomeStatus(outcome);
     if (outcome.WentOut() && !log.Append(record)) {
       // The printer may have changed; the record of it is lost.

@@ -83,8 +83,7 @@ int RunTestPrint(const std::vector<std::string>& args, std::ostream& out, std::o
     return EXIT_FAILED;
   }
   const FoundPrinter& printer = found.Row(static_cast<size_t>(row));
-  record.printer = printer;
-  record.interfaceName = scope.InterfaceName(printer.interfaceIndex);
+  NamePrinter(printer, scope, &record);
   const TestPageValues values = TestPageValuesOf(printer);
   const std::string address = FormatIpv4(HostToNetwork32(values.ipAddress));
   const std::string where = address + ":" + std::to_string(values.port);

@@ -7,6 +7,7 @@
 #include "cli/run_options.h"
 #include "common/ipv4_text.h"
 #include "engine/outcome_text.h"
+#include "engine/printer_list.h"
 
 void PrintOutcome(const Outcome& outcome, const char* verb, std::ostream& err) {
   for (const std::string& message : OutcomeMessages(outcome, false))
@@ -53,14 +54,21 @@ std::string SeveralInterfacesRefusal(const FoundPrinter& printer, const SendScop
   return text + "; name one with --interface";
 }
 
-Record WriteRecord(const char* verb, const FoundPrinter& printer, const std::string& interfaceName,
+void NamePrinter(const FoundPrinter& printer, const SendScope& scope, Record* record) {
+  record->printer = printer;
+  record->interfaceName = scope.InterfaceName(printer.interfaceIndex);
+  const uint32_t target = DirectedTarget(printer, scope);
+  record->to = target != 0 ? FormatIpv4(target) : "";
+}
+
+Record WriteRecord(const char* verb, const FoundPrinter& printer, const SendScope& scope,
                    const std::vector<ValueChange>& changes, const Outcome& outcome) {
   Record record;
+  NamePrinter(printer, scope, &record);
   record.verb = verb;
   record.outcome = OutcomeWord(outcome.kind);
   record.changes = changes;
   record.detail = OutcomeLine(outcome);
-  record.printer = outcome.readBack ? *outcome.readBack : printer;
-  record.interfaceName = interfaceName;
+  if (outcome.readBack) record.printer = *outcome.readBack;
   return record;
 }

@@ -27,8 +27,12 @@ int OutcomeStatus(const Outcome& outcome);
 // "" when it answered on one.
 std::string SeveralInterfacesRefusal(const FoundPrinter& printer, const SendScope& scope);
 
-// The record (cli/record.h) of a write by `verb` into `printer` (found on the interface
-// named `interfaceName`) that asked for `changes` and ended with `outcome`: the engine's
-// word, its messages as the detail, the printer as read back where the outcome has it.
-Record WriteRecord(const char* verb, const FoundPrinter& printer, const std::string& interfaceName,
+// Names in *record the printer a search in `scope` found: the printer, the interface it
+// answered on and, for a search at addresses, the address that found it.
+void NamePrinter(const FoundPrinter& printer, const SendScope& scope, Record* record);
+
+// The record (cli/record.h) of a write by `verb` into `printer` (found in `scope`) that asked
+// for `changes` and ended with `outcome`: the engine's word, its messages as the detail, the
+// printer as read back where the outcome has it.
+Record WriteRecord(const char* verb, const FoundPrinter& printer, const SendScope& scope,
                    const std::vector<ValueChange>& changes, const Outcome& outcome);

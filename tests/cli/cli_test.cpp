@@ -611,6 +611,7 @@ TEST(ChangeLog, OneJsonLinePerWriteInItsPlace) {
   record.changes = ChangedValues({ip, mask, 0, 9100, {}}, {ip, mask, gateway, 9300, {}});
   record.printer = ConfigPrinter(info, 7);
   record.interfaceName = "lan0";
+  record.to = "203.0.113.255";
   // The time to the millisecond, in UTC; the run's id on every line of the run.
   const auto when = std::chrono::system_clock::from_time_t(86400 + 3 * 3600 + 4 * 60 + 5) +
                     std::chrono::milliseconds(42);
@@ -620,7 +621,7 @@ TEST(ChangeLog, OneJsonLinePerWriteInItsPlace) {
                 "\"detail\": null, \"family\": \"config\", \"mac\": \"02:00:00:00:00:0A\", "
                 "\"ip\": \"198.51.100.20\", \"mask\": \"255.255.255.0\", \"gateway\": "
                 "\"198.51.100.1\", \"port\": 9300, \"model\": 16, \"interface\": \"lan0\", "
-                "\"answered_from\": null}",
+                "\"answered_from\": null, \"to\": \"203.0.113.255\"}",
             ChangeLine(record, when));
   EXPECT_EQ(16u, RunId().size());
   EXPECT_EQ(std::string::npos, RunId().find_first_not_of("0123456789abcdef"));
