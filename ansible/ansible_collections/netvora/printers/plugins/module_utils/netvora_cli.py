@@ -62,6 +62,19 @@ def run_cli(module, verb, args, data=None):
                               environ_update={'LC_ALL': 'C.UTF-8'})
 
 
+def search_printers(module, params):
+    """Runs netvora-cli search --json in the scope `params` give: (printers, rc, stdout,
+    stderr), printers None when the search gave no JSON array."""
+    rc, stdout, stderr = run_cli(module, 'search', ['--json'] + scope_arguments(params))
+    printers = None
+    if rc in (EXIT_OK, EXIT_FAILED):
+        try:
+            printers = json.loads(stdout)
+        except ValueError:
+            pass
+    return (printers if isinstance(printers, list) else None), rc, stdout, stderr
+
+
 def json_lines(text):
     """The JSON objects of a JSON-lines text; lines that are not JSON are skipped."""
     records = []

@@ -117,7 +117,6 @@ status:
   sample: 0
 '''
 
-import json
 import os
 import re
 import time
@@ -125,8 +124,8 @@ import time
 from ansible.module_utils.basic import AnsibleModule
 from ansible.module_utils.six import string_types
 from ansible_collections.netvora.printers.plugins.module_utils.netvora_cli import (
-    COMMON_ARGUMENT_SPEC, EXIT_FAILED, EXIT_OK, EXIT_USAGE, error_of, json_lines, normal_mac,
-    run_cli, scope_arguments)
+    COMMON_ARGUMENT_SPEC, EXIT_OK, EXIT_USAGE, error_of, json_lines, normal_mac, run_cli,
+    search_printers)
 
 VERSION = re.compile(r'^\d+(\.\d+)*$')
 
@@ -185,14 +184,8 @@ def main():
         module.fail_json(msg='cannot read the firmware file %s' % params['file'],
                          status=EXIT_USAGE, printers=[], results=[], skipped=[])
 
-    rc, stdout, stderr = run_cli(module, 'search', ['--json'] + scope_arguments(params))
-    found = None
-    if rc in (EXIT_OK, EXIT_FAILED):
-        try:
-            found = json.loads(stdout)
-        except ValueError:
-            pass
-    if not isinstance(found, list):
+    found, rc, stdout, stderr = search_printers(module, params)
+    if found is None:
         module.fail_json(msg=error_of(stdout, stderr) or 'netvora-cli search gave no JSON array',
                          status=rc, printers=[], results=[], skipped=[])
 

@@ -77,12 +77,9 @@ status:
   sample: 0
 '''
 
-import json
-
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.netvora.printers.plugins.module_utils.netvora_cli import (
-    COMMON_ARGUMENT_SPEC, EXIT_FAILED, EXIT_OK, error_of, lost_answers, normal_mac, run_cli,
-    scope_arguments)
+    COMMON_ARGUMENT_SPEC, error_of, lost_answers, normal_mac, search_printers)
 
 
 def main():
@@ -90,14 +87,8 @@ def main():
     argument_spec.update(COMMON_ARGUMENT_SPEC)
     module = AnsibleModule(argument_spec=argument_spec, supports_check_mode=True)
 
-    rc, stdout, stderr = run_cli(module, 'search', ['--json'] + scope_arguments(module.params))
-    printers = None
-    if rc in (EXIT_OK, EXIT_FAILED):
-        try:
-            printers = json.loads(stdout)
-        except ValueError:
-            pass
-    if not isinstance(printers, list):
+    printers, rc, stdout, stderr = search_printers(module, module.params)
+    if printers is None:
         module.fail_json(msg=error_of(stdout, stderr) or 'netvora-cli search gave no JSON array',
                          printers=[], lost=lost_answers(stderr), status=rc)
     wanted = set(normal_mac(mac) for mac in module.params['mac'] or [])
