@@ -14,8 +14,8 @@ description:
     printers are searched, and a plan whose addresses conflict (two printers given one
     address, an address that another printer holds, an address not usable with its mask,
     a setting the printer's family lacks) is refused before anything is sent. Then each
-    printer that changes is written, the printers are searched again and every value is
-    verified.
+    printer that changes is written and read back; a row counts only when its printer
+    shows every value.
   - C(changed) when any printer's write was verified, also when something else failed (a
     row, the change log); a row that ends otherwise fails the task, with every row's result
     in I(results), and the message says what failed.
@@ -36,6 +36,47 @@ options:
     type: list
     elements: dict
     required: true
+    suboptions:
+      mac:
+        description: The printer's MAC address.
+        type: str
+      ip:
+        description: Its IP address.
+        type: raw
+      mask:
+        description: Its subnet mask.
+        type: raw
+      gateway:
+        description: Its gateway.
+        type: raw
+      port:
+        description: Its print port.
+        type: raw
+      dhcp:
+        description: Its DHCP switch (text-protocol printers).
+        type: raw
+      password:
+        description:
+          - The password the write carries (configuration-protocol printers); never logged.
+        type: str
+      family:
+        description: Reported by a search; ignored.
+        type: raw
+      model:
+        description: Reported by a search; ignored.
+        type: raw
+      firmware:
+        description: Reported by a search; ignored.
+        type: raw
+      interface:
+        description: Reported by a search; ignored.
+        type: raw
+      answered_from:
+        description: Reported by a search; ignored.
+        type: raw
+      to:
+        description: Reported by a search; ignored.
+        type: raw
 extends_documentation_fragment:
   - netvora.printers.netvora_cli
   - netvora.printers.netvora_cli.write
@@ -88,6 +129,11 @@ from ansible_collections.netvora.printers.plugins.module_utils.netvora_cli impor
 COLUMNS = ('mac', 'ip', 'mask', 'gateway', 'port', 'dhcp', 'password')
 # What a search reports beside the settings: taken and ignored, as apply ignores them.
 IGNORED = ('family', 'model', 'firmware', 'interface', 'answered_from', 'to')
+# A printer's keys. The password is declared no_log, so that it is never logged, not even
+# with the module's invocation.
+PRINTER_OPTIONS = dict((name, dict(type='raw')) for name in COLUMNS + IGNORED)
+PRINTER_OPTIONS['mac'] = dict(type='str')
+PRINTER_OPTIONS['password'] = dict(type='str', no_log=True)
 
 
 def cell(module, number, name, value):
@@ -109,11 +155,6 @@ def plan_text(module, printers):
     writer = csv.writer(text, lineterminator='\n')
     writer.writerow(COLUMNS)
     for number, printer in enumerate(printers, start=1):
-        unknown = sorted(set(printer) - set(COLUMNS) - set(IGNORED))
-        if unknown:
-            module.fail_json(msg='printer %d: unknown keys %s (keys: %s)'
-                             % (number, ', '.join(unknown), ', '.join(COLUMNS)),
-                             changed=False, results=[], status=EXIT_USAGE)
         if not printer.get('mac'):
             module.fail_json(msg='printer %d has no mac' % number, changed=False, results=[],
                              status=EXIT_USAGE)
@@ -123,15 +164,12 @@ def plan_text(module, printers):
 
 def main():
     argument_spec = dict(
-        printers=dict(type='list', elements='dict', required=True),
+        printers=dict(type='list', elements='dict', required=True, options=PRINTER_OPTIONS),
     )
     argument_spec.update(COMMON_ARGUMENT_SPEC)
     argument_spec.update(WRITE_ARGUMENT_SPEC)
     module = AnsibleModule(argument_spec=argument_spec, supports_check_mode=True)
     params = module.params
-    for printer in params['printers']:
-        if printer.get('password') is not None:
-            module.no_log_values.add(str(printer['password']))
 
     if not params['printers']:
         module.exit_json(changed=False, results=[], status=EXIT_OK,
