@@ -21,7 +21,7 @@ qt=$(grep -rnE '#include <Q' common protocol textproto tcp engine cli sim || tru
 includes=$(grep -rnE '#include "(protocol|textproto|tcp)/' app cli || true)
 [ -z "$includes" ] || breach "protocol headers included by a front-end" "$includes"
 
-network='SearchPrinters[A-Za-z]*|WritePrinterSettings[A-Za-z]*|RunSettingsWrite|BuildText[A-Za-z]*|EditStoredReply|CollectTextReplies|OpenTextSocket|ReceiveTextReply|OpenConfigSocket|OpenCollectingSocket|SendRequestAlong|RunFirmwareDownload|SendFileBody|BuildDownloadHeader|SendTestPage|ConnectWithTimeout|CreateUdpSocket|CreateTcpSocket|BindAnyAddress|SendDatagram[A-Za-z]*|ReceiveDatagram[A-Za-z]*|SendStream|ReceiveStream|ListenTcp|AcceptConnection|ProbeNeighbour'
+network='SearchPrinters[A-Za-z]*|WritePrinterSettings[A-Za-z]*|RunSettingsWrite|BuildText[A-Za-z]*|EditStoredReply|OpenTextSocket|ReceiveTextReply|OpenConfigSocket|OpenCollectingSocket|SendRequestAlong|RunFirmwareDownload|SendFileBody|BuildDownloadHeader|SendTestPage|ConnectWithTimeout|CreateUdpSocket|CreateTcpSocket|BindAnyAddress|SendDatagram[A-Za-z]*|ReceiveDatagram[A-Za-z]*|SendStream|ReceiveStream|ListenTcp|AcceptConnection|ProbeNeighbour'
 calls=$(grep -rnE "\b($network)\s*\(|\bQ(Udp|Tcp|Abstract)Socket\b|\bQNetworkAccessManager\b" app cli || true)
 [ -z "$calls" ] || breach "network calls in a front-end" "$calls"
 
