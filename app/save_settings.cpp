@@ -113,7 +113,7 @@ void CConfigDlg::OnTextSaveTime() {
 
 bool CConfigDlg::TakeSaveReply(const TextReply& reply) {
   if (!m_textSave) return false;
-  switch (m_textSave->OnReply(reply)) {
+  switch (m_textSave->OnReply(reply, MillisecondClock())) {
     case TextSettingsWrite::Step::kIgnored:
       return false;
     case TextSettingsWrite::Step::kAcknowledged: {
@@ -130,6 +130,9 @@ bool CConfigDlg::TakeSaveReply(const TextReply& reply) {
       }
       return true;
     }
+    case TextSettingsWrite::Step::kSettling:
+      WaitForTextSave();
+      return true;
     case TextSettingsWrite::Step::kDone:
       FinishTextSave();
       return true;

@@ -37,6 +37,10 @@ Outcome Outcome::Kept(std::string holds, FoundPrinter readBack) {
 
 Outcome Outcome::NotReadBack() { return Ending(OutcomeKind::kKept, OutcomeReason::kNotReadBack); }
 
+Outcome Outcome::AnswersDisagree(std::string answers) {
+  return Ending(OutcomeKind::kKept, OutcomeReason::kAnswersDisagree, std::move(answers));
+}
+
 Outcome Outcome::WrongPassword(FoundPrinter readBack) {
   return WithPrinter(Ending(OutcomeKind::kRefused, OutcomeReason::kWrongPassword),
                      std::move(readBack));

@@ -28,6 +28,9 @@ enum class OutcomeReason {
   // kKept
   kValuesDiffer,  // the printer holds other values (detail: "port 9101")
   kNotReadBack,   // it acknowledged the write but did not answer when read back
+  // two answers in the printer's name disagree (detail: each answer's source and values):
+  // another host may be answering for it, so nothing is verified
+  kAnswersDisagree,
   // kRefused
   kWrongPassword,      // it refused the password
   kPrinterStatus,      // it answered with an error status (printerStatus)
@@ -73,6 +76,7 @@ struct Outcome {
   static Outcome Accepted();
   static Outcome Kept(std::string holds, FoundPrinter readBack);
   static Outcome NotReadBack();
+  static Outcome AnswersDisagree(std::string answers);
   static Outcome WrongPassword(FoundPrinter readBack);
   static Outcome PrinterStatus(uint8_t status, FoundPrinter readBack);
   static Outcome ConnectionRefused();

@@ -25,6 +25,8 @@ std::vector<std::string> OutcomeMessages(const Outcome& outcome, bool korean) {
       return {Worded(TEXT_SAVE_KEPT, korean, outcome.detail)};
     case OutcomeReason::kNotReadBack:
       return {in(TEXT_SAVE_NOT_VERIFIED)};
+    case OutcomeReason::kAnswersDisagree:
+      return {Worded(TEXT_ANSWERS_DISAGREE, korean, outcome.detail)};
     case OutcomeReason::kWrongPassword:
       return {in(TEXT_PASSWORD_MISMATCH)};
     case OutcomeReason::kPrinterStatus:

@@ -26,6 +26,43 @@ Outcome Judged(const PrinterValues& wanted, FoundPrinter answer) {
   return Outcome::Kept(std::move(holds), std::move(answer));
 }
 
+// One answer in the printer's name: where it came from, what it holds, its status.
+struct AnswerSeen {
+  uint32_t source;  // network order
+  PrinterValues values;
+  uint8_t status;
+};
+
+// Where two answers in the printer's name disagree, each by its source and what it holds
+// ("198.51.100.50: port 9300; 198.51.100.2: port 9100"); "" when they agree.
+std::string Disagreement(const AnswerSeen& first, const AnswerSeen& later) {
+  std::string firstHolds = DescribeDifferences(later.values, first.values);
+  std::string laterHolds = DescribeDifferences(first.values, later.values);
+  if (first.status != later.status) {
+    firstHolds += (firstHolds.empty() ? "status " : ", status ") + std::to_string(first.status);
+    laterHolds += (laterHolds.empty() ? "status " : ", status ") + std::to_string(later.status);
+  }
+  if (firstHolds.empty()) return "";
+  return FormatIpv4(first.source) + ": " + firstHolds + "; " + FormatIpv4(later.source) + ": " +
+         laterHolds;
+}
+
+// The first disagreement of the configuration printer's later answers with its answer
+// (`answer`, the record it carried); "" when none. Answers without a record disagree only by
+// their status.
+std::string ConfigDisagreement(const SettingsWriteResult& written, const PrinterInfo& answer) {
+  const AnswerSeen first{written.source, ConfigPrinter(answer, 0).Values(), written.status};
+  for (const SettingsAnswer& later : written.later) {
+    const bool bothCarried = written.carriedRecord && later.carriedRecord;
+    const AnswerSeen other{later.source,
+                           bothCarried ? ConfigPrinter(later.info, 0).Values() : first.values,
+                           later.status};
+    std::string disagreement = Disagreement(first, other);
+    if (!disagreement.empty()) return disagreement;
+  }
+  return "";
+}
+
 // The value rules alone.
 std::optional<Outcome> RefuseValues(const PrinterValues& values) {
   const ValuesCheck check = CheckValues(values);
@@ -137,7 +174,12 @@ Outcome WriteConfigSettings(const SendScope& scope, const FoundPrinter& printer,
   write.answerInterface = printer.interfaceIndex;
   // The printer answers from the address it answered the search from, or from its new one.
   if (printer.sourceAddress != 0) write.answerSources = {printer.sourceAddress, wanted.ip};
+  write.settleMs = ANSWER_SETTLE_MS;
   const SettingsWriteResult written = RunSettingsWrite(write, &record, key);
+  if (written.source != 0) {
+    std::string disagreement = ConfigDisagreement(written, record);
+    if (!disagreement.empty()) return Outcome::AnswersDisagree(std::move(disagreement));
+  }
   FoundPrinter answer = ConfigPrinter(record, printer.interfaceIndex);
   answer.sourceAddress = printer.sourceAddress;
   if (written.result == 1 && written.status != 0)
@@ -204,7 +246,7 @@ bool TextSettingsWrite::FromPrintersAddress(const TextReply& reply) const {
          reply.sourceAddress == m_wanted.ip;
 }
 
-TextSettingsWrite::Step TextSettingsWrite::OnReply(const TextReply& reply) {
+TextSettingsWrite::Step TextSettingsWrite::OnReply(const TextReply& reply, uint32_t now) {
   if (Done() || !FromPrinter(reply)) return Step::kIgnored;
   const std::string code = TextMessageCode(reply.message);
   switch (m_wait) {
@@ -216,32 +258,43 @@ TextSettingsWrite::Step TextSettingsWrite::OnReply(const TextReply& reply) {
     case Wait::kReadBackRequest:
       return Step::kIgnored;  // nothing has asked for the printer yet
     case Wait::kReadBack:
+    case Wait::kSettle:
       break;
   }
   if (code != TXT_INFO || !FromPrintersAddress(reply)) return Step::kIgnored;
   FoundPrinter answer = TextPrinter(reply.message, m_printer.interfaceIndex, reply.sourceAddress);
   if (!SameMacText(answer.MacText(), m_printer.MacText())) return Step::kIgnored;
-  m_result = Judged(m_wanted, std::move(answer));
+  if (m_wait == Wait::kReadBack) {
+    m_readBack = std::move(answer);
+    m_wait = Wait::kSettle;
+    m_waitStart = now;
+    return Step::kSettling;
+  }
+  std::string disagreement = Disagreement({m_readBack->sourceAddress, m_readBack->Values(), 0},
+                                          {answer.sourceAddress, answer.Values(), 0});
+  if (disagreement.empty()) return Step::kIgnored;  // the same answer again
+  m_result = Outcome::AnswersDisagree(std::move(disagreement));
   return Step::kDone;
 }
 
 uint32_t TextSettingsWrite::Remaining(uint32_t now) const {
   if (Done() || m_wait == Wait::kReadBackRequest) return 0;
-  const uint32_t limit =
-      m_wait == Wait::kAcknowledgement ? TEXT_SET_ACK_WAIT_MS : TEXT_READ_BACK_WAIT_MS;
+  const uint32_t limit = m_wait == Wait::kAcknowledgement ? TEXT_SET_ACK_WAIT_MS
+                         : m_wait == Wait::kReadBack      ? TEXT_READ_BACK_WAIT_MS
+                                                          : ANSWER_SETTLE_MS;
   const uint32_t waited = now - m_waitStart;
   return waited >= limit ? 0 : limit - waited;
 }
 
 bool TextSettingsWrite::OnTime(uint32_t now) {
   if (Done() || m_wait == Wait::kReadBackRequest || Remaining(now) > 0) return Done();
-  m_result = m_wait == Wait::kAcknowledgement ? Outcome::NoAnswer(OutcomeReason::kNotAcknowledged)
-                                              : Outcome::NotReadBack();
+  m_result = Result();
   return true;
 }
 
 Outcome TextSettingsWrite::Result() const {
   if (m_result) return *m_result;
+  if (m_readBack) return Judged(m_wanted, *m_readBack);
   return m_wait == Wait::kAcknowledgement ? Outcome::NoAnswer(OutcomeReason::kNotAcknowledged)
                                           : Outcome::NotReadBack();
 }
@@ -259,7 +312,7 @@ Outcome WriteTextSettings(TextChannel* channel, const SendScope& scope, const Fo
     const TextReceived got = channel->Receive(write.Remaining(MillisecondClock()), &reply);
     if (got == TextReceived::kFailed) break;
     if (got != TextReceived::kReply) continue;
-    if (write.OnReply(reply) == TextSettingsWrite::Step::kAcknowledged) {
+    if (write.OnReply(reply, MillisecondClock()) == TextSettingsWrite::Step::kAcknowledged) {
       const bool readBackSent =
           channel->SendRequest(write.ReadBackRequest(MillisecondClock()), routes).taken;
       write.ReadBackSent(readBackSent, MillisecondClock());

@@ -21,6 +21,12 @@
 
 // How long a text printer that acknowledged a write has to answer its read-back.
 constexpr uint32_t TEXT_READ_BACK_WAIT_MS = 3000;
+// How long a write keeps listening after the printer's answer (a configuration printer's
+// answer to the write, a text printer's read-back) for another answer in its name that
+// disagrees. Any host can answer for a printer, from its new address too; printers answer
+// within milliseconds, and a host that answers first is most often a few hundred
+// milliseconds ahead of the printer at most.
+constexpr uint32_t ANSWER_SETTLE_MS = 500;
 
 struct SettingsRequest {
   PrinterValues values;  // every value the printer is to hold (dhcp: text printers)
@@ -53,24 +59,28 @@ struct PlannedWrite {
 // Writes into a configuration printer found in `scope` (out of the interface it answered on,
 // or directed when the scope is), after CheckWrite: kStored when the printer's record holds
 // every value; kKept (kValuesDiffer) when it holds others, (kNotReadBack) when it answered
-// without its record and was not found again; kRefused (kWrongPassword, kPrinterStatus) with
-// its record; kNoAnswer (kNoResponse); kRejected as CheckWrite says, or (kRecordCheck) when
-// the record fails the write's own checks; kFailed (kSocket) with the system's error.
+// without its record and was not found again, (kAnswersDisagree) when another answer in its
+// name within ANSWER_SETTLE_MS of the first holds other values or another status; kRefused
+// (kWrongPassword, kPrinterStatus) with its record; kNoAnswer (kNoResponse); kRejected as
+// CheckWrite says, or (kRecordCheck) when the record fails the write's own checks; kFailed
+// (kSocket) with the system's error.
 [[nodiscard]] Outcome WriteConfigSettings(const SendScope& scope, const FoundPrinter& printer,
                                           const SettingsRequest& request);
 
 // A write into a text printer as a session: the request; once the printer acknowledges it
 // (on the printer's interface) within TEXT_SET_ACK_WAIT_MS, the read-back of the printer by
 // MAC, which counts only from the printer's old or new address and only after the read-back
-// request went out, within TEXT_READ_BACK_WAIT_MS; then the outcome from the read-back's
-// values. With DHCP on, the printer's addresses come from the DHCP server, so only the
-// switch and the port are compared. The caller sends the requests, feeds the replies it hears
-// and the time; the session alone decides when an answer counts and when a wait is over.
+// request went out, within TEXT_READ_BACK_WAIT_MS; then, after ANSWER_SETTLE_MS more in which
+// no other read-back answer in its name disagrees, the outcome from the read-back's values. With
+// DHCP on, the printer's addresses come from the DHCP server, so only the switch and the port are
+// compared. The caller sends the requests, feeds the replies it hears and the time; the session
+// alone decides when an answer counts and when a wait is over.
 class TextSettingsWrite {
  public:
   enum class Step {
     kIgnored,       // not an answer of this write
     kAcknowledged,  // the acknowledgement came: send ReadBackRequest, then ReadBackSent
+    kSettling,      // the read-back came: the write ends when Remaining runs out
     kDone,          // the write has ended: Result() is the outcome
   };
 
@@ -88,8 +98,8 @@ class TextSettingsWrite {
   // The read-back request went out at `now` (`sent`), or could not go out: the write then
   // ends as acknowledged and not read back.
   void ReadBackSent(bool sent, uint32_t now);
-  // Takes one reply heard on the channel.
-  Step OnReply(const TextReply& reply);
+  // Takes one reply heard on the channel at `now`.
+  Step OnReply(const TextReply& reply, uint32_t now);
   // The time is `now`: ends the write when its wait has run out. True when it has ended.
   bool OnTime(uint32_t now);
   // Milliseconds from `now` until the current wait runs out; 0 when it has, or has ended.
@@ -97,12 +107,12 @@ class TextSettingsWrite {
 
   bool Done() const { return m_result.has_value(); }
   // The outcome once Done: kStored, kKept (kValuesDiffer; kNotReadBack when acknowledged and
-  // not read back in time), kNoAnswer (kNotAcknowledged). Before, what it would be if the
-  // waiting ended now (the caller's channel failed).
+  // not read back in time; kAnswersDisagree), kNoAnswer (kNotAcknowledged). Before, what it would
+  // be if the waiting ended now (the caller's channel failed).
   Outcome Result() const;
 
  private:
-  enum class Wait { kAcknowledgement, kReadBackRequest, kReadBack };
+  enum class Wait { kAcknowledgement, kReadBackRequest, kReadBack, kSettle };
 
   // Whether a reply came in on the interface the printer answered the search on.
   bool FromPrinter(const TextReply& reply) const;
@@ -113,6 +123,7 @@ class TextSettingsWrite {
   PrinterValues m_wanted;
   Wait m_wait = Wait::kAcknowledgement;
   uint32_t m_waitStart = 0;
+  std::optional<FoundPrinter> m_readBack;  // the read-back's answer, while settling
   std::optional<Outcome> m_result;
 };
 

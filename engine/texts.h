@@ -25,6 +25,13 @@ constexpr CoreText TEXT_SAVE_NOT_VERIFIED{
     "verified.",
     "프린터가 설정을 받았다고 응답했지만 다시 읽을 때 응답하지 않았습니다. 저장 여부를 확인할 수 "
     "없습니다."};
+// "%1" is each answer's source and what it holds ("198.51.100.50: port 9300; 198.51.100.2:
+// port 9100").
+constexpr CoreText TEXT_ANSWERS_DISAGREE{
+    "The printer's answers disagree (%1): another host may be answering in its name, so "
+    "nothing is verified. Search again to see what the printer holds.",
+    "프린터의 응답이 서로 다릅니다(%1). 다른 장치가 프린터 대신 응답하고 있을 수 있으므로 저장 "
+    "여부를 확인할 수 없습니다. 다시 검색하여 프린터의 설정을 확인하십시오."};
 constexpr CoreText TEXT_SAVE_REFUSED_STATUS{"The printer refused the settings (status %1).",
                                             "프린터가 설정을 거부했습니다 (상태 %1)."};
 constexpr CoreText TEXT_WRONG_GATEWAY{

@@ -114,16 +114,15 @@ SettingsWriteResult RunWrite(const SettingsWrite& write, PrinterInfo* info,
     return SocketFailure(request.error);
   }
 
-  // One wait of WRITE_REPLY_WAIT_MS in all: other datagrams are dropped without prolonging it.
-  const uint32_t sent = MillisecondClock();
+  // One wait of WRITE_REPLY_WAIT_MS for the answer, then one of write.settleMs for more of
+  // the target's answers: other datagrams are dropped without prolonging either.
+  uint32_t waitStart = MillisecondClock();
+  uint32_t wait = WRITE_REPLY_WAIT_MS;
+  ConfigHeader decisive{};  // the header of the answer, or of the last datagram before it
   uint8_t datagram[RECEIVE_BUFFER_SIZE];
   for (;;) {
-    const uint32_t waited = MillisecondClock() - sent;
-    if (waited >= WRITE_REPLY_WAIT_MS ||
-        WaitReadable(socket, WRITE_REPLY_WAIT_MS - waited).count != 1) {
-      ending.error = SET_ERR_NO_RESPONSE;
-      break;
-    }
+    const uint32_t waited = MillisecondClock() - waitStart;
+    if (waited >= wait || WaitReadable(socket, wait - waited).count != 1) break;
     uint32_t source = 0;
     uint32_t arrival = 0;
     const IoResult received =
@@ -133,23 +132,35 @@ SettingsWriteResult RunWrite(const SettingsWrite& write, PrinterInfo* info,
                             (write.answerSources.empty() ||
                              std::find(write.answerSources.begin(), write.answerSources.end(),
                                        source) != write.answerSources.end());
-    if (fromTarget) ParseReply(context.get(), source, datagram, received.count);
-    if (!context->results.empty() &&
-        std::memcmp(context->reply.info.mac, info->mac, MAC_SIZE) == 0) {
-      *info = context->reply.info;
-      ending.result = 1;
-      ending.status = context->reply.header.status;
-      ending.carriedRecord = received.count > static_cast<long>(CONFIG_HEADER_SIZE);
-      break;
+    if (fromTarget) {
+      ParseReply(context.get(), source, datagram, received.count);
+      const bool answer = !context->results.empty() &&
+                          std::memcmp(context->reply.info.mac, info->mac, MAC_SIZE) == 0;
+      const SettingsAnswer taken{source, context->reply.header.status,
+                                 received.count > static_cast<long>(CONFIG_HEADER_SIZE),
+                                 context->reply.info};
+      if (ending.result == 1) {
+        if (answer) ending.later.push_back(taken);
+      } else {
+        decisive = context->reply.header;
+        if (answer) {
+          *info = taken.info;
+          ending.result = 1;
+          ending.status = taken.status;
+          ending.carriedRecord = taken.carriedRecord;
+          ending.source = source;
+          if (write.settleMs == 0) break;
+          waitStart = MillisecondClock();
+          wait = write.settleMs;
+        }
+      }
     }
     // A datagram too long for the buffer was dropped like any other that is not the answer.
-    if (!received.Ok() && !IsDatagramTooLong(received.error)) {
-      ending.error = SET_ERR_NO_RESPONSE;
-      break;
-    }
+    if (!received.Ok() && !IsDatagramTooLong(received.error)) break;
   }
+  if (ending.result != 1) ending.error = SET_ERR_NO_RESPONSE;
   // The printer answers a wrong password with its unchanged record and status 2.
-  if (TargetRefusedPassword(context->reply.header, context->request.info.mac)) {
+  if (TargetRefusedPassword(decisive, context->request.info.mac)) {
     ending.result = -1;
     ending.error = SET_ERR_PASSWORD;
     ending.status = STATUS_PASSWORD_MISMATCH;

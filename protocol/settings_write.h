@@ -53,17 +53,34 @@ struct SettingsWrite {
   uint32_t answerInterface = 0;
   // Only datagrams from these addresses (network order) count; empty: any address.
   std::vector<uint32_t> answerSources;
+  // After the answer, how long to keep listening for more answers of the target (0: the
+  // write ends with the answer). Another host can answer in the target's name; two answers
+  // that disagree show it.
+  uint32_t settleMs = 0;
+};
+
+// One answer of the target to a settings write: where it came from, its status byte, the
+// record it carried (the header's fields alone when it carried none).
+struct SettingsAnswer {
+  uint32_t source = 0;  // network order
+  uint8_t status = 0;
+  bool carriedRecord = false;
+  PrinterInfo info{};
 };
 
 // The ending of a settings write: WritePrinterSettings's result, error and socket error,
 // the status byte of the target's answer (0 when none came), and whether that answer
 // carried the record the printer now holds (a printer may answer with its header alone).
+// `later`: the target's answers that came after it within the settle time, in order of
+// arrival (the copies of the one request included).
 struct SettingsWriteResult {
   int result = -1;
   int error = 0;
   int socketError = 0;
   uint8_t status = 0;
   bool carriedRecord = false;
+  uint32_t source = 0;  // the answer's source (network order)
+  std::vector<SettingsAnswer> later;
 };
 
 // WritePrinterSettings as `write` says; the same checks, results and errors

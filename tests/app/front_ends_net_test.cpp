@@ -39,6 +39,7 @@ QString WindowOutcome(const QString& shown) {
   } words[] = {{"Save Completed !!!", "stored"},
                {"The printer answered but kept", "kept"},
                {"The printer acknowledged the settings but", "kept"},
+               {"The printer's answers disagree", "kept"},
                {"Password mismatch error occured.", "refused"},
                {"The printer refused the settings", "refused"},
                {"No response from selected Ethernet Card.", "no answer"},
@@ -172,6 +173,15 @@ void FrontEndsNetTest::bothFrontEndsReportTheSameOutcome_data() {
   QTest::newRow("text save stored")
       << twoHosts << "--text-printer mac=44A8C2000001,ip=198.51.100.21"
       << "" << TEXT_MAC << once << QStringList{"stored"} << true;
+  // A stranger on the link at the address the printer reports answers every write as stored;
+  // the printer keeps its port, the configuration printer answering 200 ms later.
+  const int sharedLink = int(LabLayout::kSharedLink);
+  QTest::newRow("configuration save answered by a stranger too")
+      << sharedLink << "--printer mac=02:00:00:00:00:01,ip=198.51.100.10,keeps-settings,delay=200"
+      << "--mirror-writes" << CONFIG_MAC << once << QStringList{"kept"} << false;
+  QTest::newRow("text save read back from a stranger too")
+      << sharedLink << "--text-printer mac=44A8C2000001,ip=198.51.100.10,keeps-settings"
+      << "--mirror-writes" << TEXT_MAC << once << QStringList{"kept"} << false;
   // One MAC behind both interfaces: the CLI picks the first network, the window writes the
   // printer of the interface its row names.
   const int twoInterfaces = int(LabLayout::kTwoInterfaces);

@@ -101,6 +101,40 @@ TEST(HostileNetwork, OnlyThePrintersOwnAnswerVerifiesAWrite) {
   }
 }
 
+TEST(HostileNetwork, AnswersInThePrintersNameThatDisagreeVerifyNothing) {
+  NETVORA_REQUIRE_LAB(lab, LabLayout::kSharedLink);
+  // A stranger on the printers' link holds the address they are to move to and answers every
+  // write from it as stored; the printers keep their settings, the configuration printer
+  // answering 200 ms after the stranger.
+  SimProcess printers(*lab,
+                      "--printer mac=02:00:00:00:00:01,ip=198.51.100.20,keeps-settings,delay=200 "
+                      "--text-printer mac=44A8C2000001,ip=198.51.100.21,keeps-settings");
+  SimProcess stranger(*lab, lab->ThirdNamespace(), "--mirror-writes");
+  ASSERT_TRUE(printers.Listening() && stranger.Listening());
+  const struct {
+    const char* name;
+    const char* mac;
+    const char* printersAnswer;  // what the printer's own answer holds, from its address
+  } rows[] = {{"configuration printer", "02:00:00:00:00:01", "198.51.100.2: ip 198.51.100.20"},
+              {"text printer", "44:A8:C2:00:00:01", "198.51.100.2: ip 198.51.100.21"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string log = TempPath("disagreeing.jsonl");
+    std::remove(log.c_str());
+    // --force: the probe of the new address is not what this case is about.
+    const CliResult set = RunCli(
+        *lab, "set --force --log " + log + " --mac " + row.mac + " --ip " + LAB_THIRD_HOST_ADDRESS,
+        "timeout 30");
+    EXPECT_EQ(1, set.status) << set.err;
+    EXPECT_EQ(std::string::npos, set.out.find("Save Completed")) << set.out;
+    EXPECT_NE(std::string::npos, set.err.find("The printer's answers disagree")) << set.err;
+    const std::string logged = ReadFile(log);
+    EXPECT_NE(std::string::npos, logged.find("\"outcome\": \"kept\"")) << logged;
+    EXPECT_NE(std::string::npos, logged.find(row.printersAnswer)) << logged;
+    EXPECT_NE(std::string::npos, logged.find("198.51.100.10: ip 198.51.100.10")) << logged;
+  }
+}
+
 TEST(HostileNetwork, AMacBehindTwoInterfacesIsWrittenOnlyWhereTheUserSays) {
   NETVORA_REQUIRE_LAB(lab, LabLayout::kTwoInterfaces);
   // Two different printers that share a MAC, one on each of the PC's networks.

@@ -1,6 +1,7 @@
 // The steps of a write into a text printer, fed the replies a channel hears: only the
 // printer's own interface counts, the acknowledgement leads to the read-back, and the
-// read-back's values decide the outcome.
+// read-back's values decide the outcome, unless another read-back in its name disagrees
+// while the write settles.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,14 +63,26 @@ TEST(TextSettingsWrite, OnlyThePrintersOwnAnswersDecide) {
   } rows[] = {
       {"acknowledged and read back with the new port",
        {Heard(ack, PRINTER_INTERFACE), Heard(Info("44A8C2000001", 9300), PRINTER_INTERFACE)},
-       {Step::kAcknowledged, Step::kDone},
+       {Step::kAcknowledged, Step::kSettling},
        OutcomeKind::kStored,
        ""},
       {"read back with the old port",
        {Heard(ack, PRINTER_INTERFACE), Heard(Info("44A8C2000001", 9100), PRINTER_INTERFACE)},
-       {Step::kAcknowledged, Step::kDone},
+       {Step::kAcknowledged, Step::kSettling},
        OutcomeKind::kKept,
        "port 9100"},
+      {"the same read-back twice",
+       {Heard(ack, PRINTER_INTERFACE), Heard(Info("44A8C2000001", 9300), PRINTER_INTERFACE),
+        Heard(Info("44A8C2000001", 9300), PRINTER_INTERFACE)},
+       {Step::kAcknowledged, Step::kSettling, Step::kIgnored},
+       OutcomeKind::kStored,
+       ""},
+      {"a second read-back in its name that disagrees",
+       {Heard(ack, PRINTER_INTERFACE), Heard(Info("44A8C2000001", 9300), PRINTER_INTERFACE),
+        Heard(Info("44A8C2000001", 9100), PRINTER_INTERFACE)},
+       {Step::kAcknowledged, Step::kSettling, Step::kDone},
+       OutcomeKind::kKept,
+       "198.51.100.20: port 9300; 198.51.100.20: port 9100"},
       {"an acknowledgement from another network",
        {Heard(ack, OTHER_INTERFACE)},
        {Step::kIgnored},
@@ -99,14 +112,14 @@ TEST(TextSettingsWrite, OnlyThePrintersOwnAnswersDecide) {
     write.Sent(0);
     for (size_t i = 0; i < row.heard.size(); ++i) {
       SCOPED_TRACE(i);
-      const Step step = write.OnReply(row.heard[i]);
+      const Step step = write.OnReply(row.heard[i], 0);
       EXPECT_EQ(row.steps[i], step);
       if (step == Step::kAcknowledged) write.ReadBackSent(true, 0);
     }
+    EXPECT_TRUE(write.OnTime(TEXT_SET_ACK_WAIT_MS));  // every wait has run out
     const Outcome outcome = write.Result();
     EXPECT_EQ(row.outcome, outcome.kind);
     EXPECT_EQ(row.detail, outcome.detail);
-    EXPECT_EQ(write.Done(), outcome.readBack.has_value());
   }
 }
 
@@ -114,13 +127,14 @@ TEST(TextSettingsWrite, OnlyAnAnswerAfterTheReadBackRequestCounts) {
   TextSettingsWrite write(Printer(), Wanted(9300));
   write.Sent(0);
   ASSERT_EQ(TextSettingsWrite::Step::kAcknowledged,
-            write.OnReply(Heard(BuildTextSetAck("44A8C2000001", 4), PRINTER_INTERFACE)));
+            write.OnReply(Heard(BuildTextSetAck("44A8C2000001", 4), PRINTER_INTERFACE), 0));
   // An older answer that arrives before the read-back went out says nothing of the write.
   EXPECT_EQ(TextSettingsWrite::Step::kIgnored,
-            write.OnReply(Heard(Info("44A8C2000001", 9100), PRINTER_INTERFACE)));
+            write.OnReply(Heard(Info("44A8C2000001", 9100), PRINTER_INTERFACE), 5));
   write.ReadBackSent(true, 10);
-  EXPECT_EQ(TextSettingsWrite::Step::kDone,
-            write.OnReply(Heard(Info("44A8C2000001", 9300), PRINTER_INTERFACE)));
+  EXPECT_EQ(TextSettingsWrite::Step::kSettling,
+            write.OnReply(Heard(Info("44A8C2000001", 9300), PRINTER_INTERFACE), 20));
+  EXPECT_TRUE(write.OnTime(20 + ANSWER_SETTLE_MS));
   EXPECT_EQ(OutcomeKind::kStored, write.Result().kind);
 }
 
@@ -130,20 +144,25 @@ TEST(TextSettingsWrite, ItsWaitsEndIt) {
     const char* name;
     bool acknowledged;
     bool readBackSent;
-    uint32_t now;  // ms after the step that began the wait, which began at 1000
+    bool readBack;  // the read-back came at 1000: the write settles
+    uint32_t now;   // ms after the step that began the wait, which began at 1000
     bool done;
     uint32_t remaining;
     OutcomeReason reason;
   } rows[] = {
-      {"waiting for the acknowledgement", false, false, TEXT_SET_ACK_WAIT_MS - 1, false, 1,
+      {"waiting for the acknowledgement", false, false, false, TEXT_SET_ACK_WAIT_MS - 1, false, 1,
        OutcomeReason::kNotAcknowledged},
-      {"no acknowledgement in time", false, false, TEXT_SET_ACK_WAIT_MS, true, 0,
+      {"no acknowledgement in time", false, false, false, TEXT_SET_ACK_WAIT_MS, true, 0,
        OutcomeReason::kNotAcknowledged},
-      {"waiting for the read-back", true, true, TEXT_READ_BACK_WAIT_MS - 1, false, 1,
+      {"waiting for the read-back", true, true, false, TEXT_READ_BACK_WAIT_MS - 1, false, 1,
        OutcomeReason::kNotReadBack},
-      {"no read-back in time", true, true, TEXT_READ_BACK_WAIT_MS, true, 0,
+      {"no read-back in time", true, true, false, TEXT_READ_BACK_WAIT_MS, true, 0,
        OutcomeReason::kNotReadBack},
-      {"a read-back that could not go out", true, false, 0, true, 0, OutcomeReason::kNotReadBack},
+      {"a read-back that could not go out", true, false, false, 0, true, 0,
+       OutcomeReason::kNotReadBack},
+      {"settling after the read-back", true, true, true, ANSWER_SETTLE_MS - 1, false, 1,
+       OutcomeReason::kNone},
+      {"settled", true, true, true, ANSWER_SETTLE_MS, true, 0, OutcomeReason::kNone},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -151,8 +170,12 @@ TEST(TextSettingsWrite, ItsWaitsEndIt) {
     write.Sent(1000);
     if (row.acknowledged) {
       ASSERT_EQ(TextSettingsWrite::Step::kAcknowledged,
-                write.OnReply(Heard(ack, PRINTER_INTERFACE)));
+                write.OnReply(Heard(ack, PRINTER_INTERFACE), 1000));
       write.ReadBackSent(row.readBackSent, 1000);
+    }
+    if (row.readBack) {
+      ASSERT_EQ(TextSettingsWrite::Step::kSettling,
+                write.OnReply(Heard(Info("44A8C2000001", 9300), PRINTER_INTERFACE), 1000));
     }
     EXPECT_EQ(row.remaining, write.Remaining(1000 + row.now));
     EXPECT_EQ(row.done, write.OnTime(1000 + row.now));

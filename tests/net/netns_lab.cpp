@@ -65,7 +65,7 @@ bool EnterNamedNamespace(const std::string& name) {
 struct LinkEnd {
   std::string space;
   const char* name;
-  std::string address;  // with its prefix length: "198.51.100.1/24"
+  std::string address;  // with its prefix length: "198.51.100.1/24"; "" for none
 };
 
 // The steps that make veth pair `pair` (named `veth` + pair + "a" / "b" until moved)
@@ -78,7 +78,8 @@ std::vector<std::string> LinkSteps(const std::string& veth, int pair, const Link
   const auto place = [&](const LinkEnd& end, const std::string& name) {
     steps.push_back("ip link set " + name + " netns " + end.space);
     steps.push_back("ip -n " + end.space + " link set " + name + " name " + end.name);
-    steps.push_back("ip -n " + end.space + " addr add " + end.address + " dev " + end.name);
+    if (!end.address.empty())
+      steps.push_back("ip -n " + end.space + " addr add " + end.address + " dev " + end.name);
     steps.push_back("ip -n " + end.space + " link set " + end.name + " up");
   };
   place(a, prefix + "a");
@@ -118,7 +119,10 @@ std::unique_ptr<NetnsLab> NetnsLab::Create(std::string* why, LabLayout layout) {
   const std::string& printer = lab->m_strPrinter;
   std::vector<std::string> steps = {"ip netns add " + client, "ip netns add " + printer};
   if (layout != LabLayout::kTwoHosts) {
-    lab->m_strThird = std::string(LAB_PREFIX) + (layout == LabLayout::kRouted ? "r-" : "q-") + tag;
+    const char* role = layout == LabLayout::kRouted       ? "r-"
+                       : layout == LabLayout::kSharedLink ? "s-"
+                                                          : "q-";
+    lab->m_strThird = std::string(LAB_PREFIX) + role + tag;
     steps.push_back("ip netns add " + lab->m_strThird);
   }
   const std::string& third = lab->m_strThird;
@@ -150,6 +154,20 @@ std::unique_ptr<NetnsLab> NetnsLab::Create(std::string* why, LabLayout layout) {
            ProcSysStep(third, "conf/lan0/bc_forwarding"),
            ProcSysStep(third, "conf/lan1/bc_forwarding")});
       break;
+    case LabLayout::kSharedLink:
+      add(LinkSteps(lab->m_strVeth, 0, {client, LAB_CLIENT_INTERFACE, Slash24(LAB_CLIENT_ADDRESS)},
+                    {third, "up0", ""}));
+      add(LinkSteps(lab->m_strVeth, 1, {third, "down0", ""},
+                    {printer, "eth0", Slash24(LAB_PRINTER_ADDRESS)}));
+      add({"ip -n " + third + " link add br0 type bridge",
+           "ip -n " + third + " link set up0 master br0",
+           "ip -n " + third + " link set down0 master br0",
+           "ip -n " + third + " addr add " + Slash24(LAB_THIRD_HOST_ADDRESS) + " dev br0",
+           "ip -n " + third + " link set br0 up",
+           "ip -n " + client + " route add default dev " + LAB_CLIENT_INTERFACE,
+           "ip -n " + printer + " route add default dev eth0",
+           "ip -n " + third + " route add default dev br0"});
+      break;
   }
   for (const std::string& space : {client, printer, third}) {
     if (!space.empty()) steps.push_back("ip -n " + space + " link set lo up");
@@ -163,7 +181,7 @@ std::unique_ptr<NetnsLab> NetnsLab::Create(std::string* why, LabLayout layout) {
   return lab;
 }
 
-// Names: nvlab-c-<pid>-<n> / nvlab-p-<pid>-<n> (and -q- or -r-); RemoveStaleLabs reads the
+// Names: nvlab-c-<pid>-<n> / nvlab-p-<pid>-<n> (and -q-, -r- or -s-); RemoveStaleLabs reads the
 // pid back.
 NetnsLab::NetnsLab(std::string tag, int hostFd)
     : m_strClient(std::string(LAB_PREFIX) + "c-" + tag),

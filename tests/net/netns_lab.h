@@ -20,6 +20,7 @@ constexpr const char* LAB_SECOND_CLIENT_INTERFACE = "lan1";
 constexpr const char* LAB_ROUTER_ADDRESS = "198.51.100.254";  // the router on the client's side
 constexpr const char* LAB_ROUTED_PRINTER_ADDRESS = "203.0.113.2";
 constexpr const char* LAB_ROUTED_BROADCAST_ADDRESS = "203.0.113.255";
+constexpr const char* LAB_THIRD_HOST_ADDRESS = "198.51.100.10";  // kSharedLink, on br0
 
 enum class LabLayout {
   // client lan0 198.51.100.1/24 -- printer 198.51.100.2/24; each side's default route on
@@ -32,6 +33,10 @@ enum class LabLayout {
   // 203.0.113.2/24, default routes through the router, which forwards (also directed
   // broadcasts to 203.0.113.255); limited broadcasts stay on their own side.
   kRouted,
+  // kTwoHosts, and a third host on the same link at LAB_THIRD_HOST_ADDRESS/24 on its br0
+  // (the third namespace bridges the client's veth to the printer's): a stranger at the
+  // address that simulated printers report by default.
+  kSharedLink,
 };
 
 class NetnsLab {
@@ -47,7 +52,8 @@ class NetnsLab {
   const std::string& ClientNamespace() const { return m_strClient; }
   // The printer side: behind the router in kRouted.
   const std::string& PrinterNamespace() const { return m_strPrinter; }
-  // kTwoInterfaces: the printer behind lan1; kRouted: the router. "" in other layouts.
+  // kTwoInterfaces: the printer behind lan1; kRouted: the router; kSharedLink: the third
+  // host. "" in kTwoHosts.
   const std::string& ThirdNamespace() const { return m_strThird; }
 
   // Moves the calling thread into a namespace of the lab; sockets it creates afterwards
