@@ -5,6 +5,7 @@
 
 #include "common/ipv4_text.h"
 #include "common/mac_text.h"
+#include "common/printable_text.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ std::vector<KeptPrinter> KeptPrinters(const FoundPrinters& found,
                        std::any_of(planned.begin(), planned.end(), [&](const auto& given) {
                          return std::memcmp(given.data(), mac, 6) == 0;
                        });
-    if (!named) kept.push_back({printer.MacText(), printer.Values().ip});
+    if (!named) kept.push_back({PrintableText(printer.MacText()), printer.Values().ip});
   }
   return kept;
 }

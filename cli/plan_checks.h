@@ -26,8 +26,8 @@ struct PlannedPrinter {
 
 // A found printer that the plan does not name: it keeps its address.
 struct KeptPrinter {
-  std::string mac;
-  uint32_t ip;  // network order
+  std::string mac;  // as messages name the printer: its MAC text made printable
+  uint32_t ip;      // network order
 };
 
 // The found printers whose MAC address is none of `planned`, each keeping its address.

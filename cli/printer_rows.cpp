@@ -1,12 +1,11 @@
 #include "cli/printer_rows.h"
 
-#include <cstdio>
 #include <iterator>
 #include <vector>
 
-#include "common/byte_reader.h"
 #include "common/ipv4_text.h"
 #include "common/mac_text.h"
+#include "common/printable_text.h"
 #include "common/socket_port.h"
 #include "common/utf8.h"
 
@@ -20,29 +19,11 @@ struct Cell {
   size_t columns = 0;
 };
 
-// Text for the table, as a terminal shows it: well-formed UTF-8 characters as they are (a
-// Korean adapter name stays readable); control characters and bytes that are not UTF-8 as
-// \xNN, a backslash doubled. Whatever a printer sends, no control character gets through.
+// Text for the table, as a terminal shows it (PrintableText): whatever a printer sends, no
+// control character gets through.
 Cell TableText(const std::string& text) {
-  Cell cell;
-  size_t position = 0;
-  while (position < text.size()) {
-    const size_t start = position;
-    char32_t character = 0;
-    if (ReadUtf8(text, &position, &character) && character >= 0x20 &&
-        (character < 0x7F || character > 0x9F)) {
-      if (character == '\\') cell.text += '\\';
-      cell.text.append(text, start, position - start);
-      cell.columns += static_cast<size_t>(CharacterColumns(character)) + (character == '\\');
-      continue;
-    }
-    for (size_t at = start; at < position; ++at) {
-      char code[8];
-      std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(text[at]));
-      cell.text += code;
-      cell.columns += 4;
-    }
-  }
+  Cell cell{PrintableText(text), 0};
+  cell.columns = TextColumns(cell.text);
   return cell;
 }
 

@@ -6,6 +6,7 @@
 #include "cli/exit_codes.h"
 #include "cli/run_options.h"
 #include "common/ipv4_text.h"
+#include "common/printable_text.h"
 #include "engine/outcome_text.h"
 #include "engine/printer_list.h"
 
@@ -44,10 +45,11 @@ std::string SeveralInterfacesRefusal(const FoundPrinter& printer, const SendScop
   for (const Sighting& seen : printer.elsewhere)
     places.emplace_back(scope.InterfaceName(seen.interfaceIndex), seen.address);
   std::sort(places.begin(), places.end());
-  std::string text = printer.MacText() + " answers on more than one interface:";
+  std::string text = PrintableText(printer.MacText()) + " answers on more than one interface:";
   const char* separator = " ";
   for (const auto& [name, address] : places) {
-    text += separator + (name.empty() ? std::string("an interface not listed") : name) + " (" +
+    text += separator +
+            (name.empty() ? std::string("an interface not listed") : PrintableText(name)) + " (" +
             FormatIpv4(address) + ")";
     separator = ", ";
   }

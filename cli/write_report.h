@@ -24,7 +24,8 @@ int OutcomeStatus(const Outcome& outcome);
 // Why a write into `printer` must not go out when it answered on more than one interface
 // ("02:00:00:00:00:01 answers on more than one interface: lan0 (198.51.100.10), lan1
 // (192.0.2.10); name one with --interface"): the printers behind them may be different ones.
-// "" when it answered on one.
+// Its MAC text and the interfaces' names as PrintableText shows them. "" when it answered on
+// one.
 std::string SeveralInterfacesRefusal(const FoundPrinter& printer, const SendScope& scope);
 
 // Names in *record the printer a search in `scope` found: the printer, the interface it

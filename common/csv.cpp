@@ -1,9 +1,18 @@
 #include "common/csv.h"
 
+#include <string_view>
+
 namespace {
 
+// What SpreadsheetText puts before a text that begins with one of FORMULA_STARTS, the
+// characters with which a spreadsheet begins a formula.
+constexpr char SPREADSHEET_TEXT_MARK = '\'';
+constexpr std::string_view FORMULA_STARTS = "=+-@\t\r";
+
 bool NeedsQuotes(const std::string& text) {
-  if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) return true;
+  if (!text.empty() &&
+      (text.front() == ' ' || text.back() == ' ' || text.front() == SPREADSHEET_TEXT_MARK))
+    return true;
   for (char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == ',' || c == '"' || byte < 0x20 || byte >= 0x7F) return true;
@@ -21,6 +30,11 @@ std::string CsvField(const std::string& text) {
     quoted += c;
   }
   return quoted + "\"";
+}
+
+std::string SpreadsheetText(const std::string& text) {
+  if (text.empty() || FORMULA_STARTS.find(text.front()) == std::string_view::npos) return text;
+  return SPREADSHEET_TEXT_MARK + text;
 }
 
 std::string CsvRecord(const std::vector<std::string>& fields) {

@@ -1,15 +1,24 @@
 // Comma-separated values as RFC 4180 defines them: quoting fields for output (the printer
-// lists that netvora-cli prints and the window saves) and reading a text into records with
-// the line each starts on (netvora-cli apply's plans). Pure; thread-safe.
+// lists that netvora-cli prints and the window saves), guarding text that a spreadsheet
+// would run as a formula, and reading a text into records with the line each starts on
+// (netvora-cli apply's plans). Pure; thread-safe.
 #pragma once
 
 #include <string>
 #include <vector>
 
 // The field as it is, or in double quotes with each double quote doubled when it holds a
-// comma, a double quote, a line break, a byte outside printable ASCII, or space at either
-// end; a reader then gets back exactly the bytes written.
+// comma, a double quote, a line break, a byte outside printable ASCII, space at either end,
+// or begins with a single quote (SpreadsheetText's guard); a reader then gets back exactly
+// the bytes written.
 std::string CsvField(const std::string& text);
+
+// Text from outside the program (what a printer sends) as a field that a spreadsheet shows
+// as text: with a single quote put before it when it begins with "=", "+", "-", "@", a tab
+// or a carriage return, which a spreadsheet would take for a formula to run; any other text
+// as it is. CsvField then writes the guarded text in double quotes. ReadCsv gives the field
+// back with its quote.
+std::string SpreadsheetText(const std::string& text);
 
 // The fields quoted and joined by commas, ending in CRLF.
 std::string CsvRecord(const std::vector<std::string>& fields);

@@ -142,3 +142,15 @@ int CharacterColumns(char32_t character) {
   if (InRanges(ZERO_WIDTH, character)) return 0;
   return InRanges(WIDE, character) ? 2 : 1;
 }
+
+size_t TextColumns(std::string_view text) {
+  size_t columns = 0;
+  size_t position = 0;
+  while (position < text.size()) {
+    char32_t character = 0;
+    columns += ReadUtf8(text, &position, &character)
+                   ? static_cast<size_t>(CharacterColumns(character))
+                   : 1;
+  }
+  return columns;
+}

@@ -1,7 +1,7 @@
 // UTF-8 text read one character at a time, as the JSON writer and the CLI's table need it:
 // each well-formed character with its code point, each ill-formed part found as Unicode's
 // "maximal subpart" (so that a reader can put one U+FFFD in its place), and the columns a
-// terminal gives a character; and UTF-16 text with its byte order mark (what Windows
+// terminal gives a character and a text; and UTF-16 text with its byte order mark (what Windows
 // PowerShell 5.1 writes with ">") turned into UTF-8. Pure; thread-safe.
 #pragma once
 
@@ -38,3 +38,7 @@ void AppendUtf8(char32_t character, std::string* out);
 // characters (Hangul syllables, CJK ideographs, kana, full-width forms), 0 for combining
 // marks, 1 for the rest.
 int CharacterColumns(char32_t character);
+
+// The columns a terminal gives the text: the sum of its characters' CharacterColumns, one
+// for each ill-formed part (ReadUtf8's sense).
+size_t TextColumns(std::string_view text);

@@ -11,8 +11,10 @@
 
 // The messages that say how `outcome` ended, in the order a user reads them (the window
 // shows one message box each, the CLI one line each), Korean where `korean` and the text
-// has a Korean version; none for an outcome that is Done. Text that a printer sent is
-// shown as the outcome's detail holds it.
+// has a Korean version; none for an outcome that is Done. No message holds a character that
+// a printer sent: what a printer holds is worded from its values, as addresses and numbers.
+// A front-end that names a printer's text beside them shows it as PrintableText
+// (common/printable_text.h) does.
 std::vector<std::string> OutcomeMessages(const Outcome& outcome, bool korean);
 
 // The messages joined into one line, each after a space: the detail of a JSON record.

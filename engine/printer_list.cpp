@@ -76,11 +76,11 @@ void PrintPrinterCsv(const std::vector<FoundPrinter>& rows, const SendScope& sco
     if (printer.IsText()) {
       const TextInfo info = printer.Info();
       dhcp = info.dhcp ? "on" : "off";
-      firmware = FirmwareVersionText(info);
+      firmware = SpreadsheetText(FirmwareVersionText(info));
     } else {
       model = std::to_string(printer.Record().modelCode);
     }
-    out << CsvRecord({printer.IsText() ? "text" : "config", printer.MacText(),
+    out << CsvRecord({printer.IsText() ? "text" : "config", SpreadsheetText(printer.MacText()),
                       FormatIpv4(values.ip), FormatIpv4(values.mask), FormatIpv4(values.gateway),
                       std::to_string(values.port), model, dhcp, firmware,
                       scope.InterfaceName(printer.interfaceIndex)});

@@ -45,6 +45,10 @@ void PrintPrinterJson(const std::vector<FoundPrinter>& rows, const SendScope& sc
 // CSV as RFC 4180 writes it: the header row family,mac,ip,mask,gateway,port,model,dhcp,
 // firmware,interface, then one row per printer (model empty for text printers, dhcp "on" or
 // "off" and firmware empty for configuration printers), CRLF line ends. Text that a printer
-// sends and interface names are quoted when they need it and keep every byte.
+// sends and interface names are quoted when they need it and keep every byte; text that a
+// printer sends (its MAC and firmware characters) and that begins as a spreadsheet formula
+// does gets a single quote before it (SpreadsheetText), so that a spreadsheet shows it as
+// text. Addresses and numbers, which the writer formats itself, and interface names, which the
+// PC's system gives, are not guarded.
 void PrintPrinterCsv(const std::vector<FoundPrinter>& rows, const SendScope& scope,
                      std::ostream& out);

@@ -136,6 +136,7 @@ bool ParseTextPrinter(const std::string& description, SimTextPrinter* printer, s
   printer->version = "2.05";
   TextSettings& settings = printer->settings;
   bool hostile = false;
+  bool hostileLines = false;
   const auto take = [&](const std::string& key, const std::string& value) {
     uint32_t address = 0;
     unsigned long numeric = 0;
@@ -165,9 +166,12 @@ bool ParseTextPrinter(const std::string& description, SimTextPrinter* printer, s
       printer->version = value == "none" ? "" : value;
       return value == "none" || (value.size() == 4 && value[1] == '.');
     }
-    if (key == "ip-chars" || key == "port-chars") {
-      (key == "ip-chars" ? printer->faults.ipChars : printer->faults.portChars) = value;
-      return value.size() == (key == "ip-chars" ? 8u : 4u);
+    if (key == "mac-chars" || key == "ip-chars" || key == "port-chars") {
+      std::string& chars = key == "mac-chars"  ? printer->faults.macChars
+                           : key == "ip-chars" ? printer->faults.ipChars
+                                               : printer->faults.portChars;
+      chars = value;
+      return value.size() == (key == "mac-chars" ? 12u : key == "ip-chars" ? 8u : 4u);
     }
     if (key == "nul-at") {
       if (!ParseNumber(value, 4000, &numeric)) return false;
@@ -180,13 +184,12 @@ bool ParseTextPrinter(const std::string& description, SimTextPrinter* printer, s
                     {"long", &printer->faults.longReply},
                     {"twice", &printer->faults.replyTwice},
                     {"keeps-settings", &printer->faults.keepsSettings},
-                    {"hostile-text", &hostile}});
+                    {"hostile-text", &hostile},
+                    {"hostile-lines", &hostileLines}});
   };
   if (!ForEachItem(description, "text printer", take, error)) return false;
-  if (hostile) {
-    settings.macDigits = SIM_HOSTILE_MAC_TEXT;
-    printer->version = SIM_HOSTILE_VERSION;
-  }
+  if (hostile) printer->version = SIM_HOSTILE_VERSION;
+  if (hostileLines) printer->version = SIM_HOSTILE_LINES_VERSION;
   return true;
 }
 
@@ -414,8 +417,10 @@ const char* SimUsage() {
          "                        ip=A mask=M gateway=G port=P dhcp=on|off\n"
          "                        version=2.05|none, and the faults lower-case-digits,\n"
          "                        short (127-byte replies), long (4000-byte replies),\n"
-         "                        twice, hostile-text (quotes, commas and line breaks as\n"
-         "                        MAC and version characters), ip-chars=8 CHARACTERS and\n"
+         "                        twice, hostile-text (a leading \"=\", a double quote and\n"
+         "                        a comma as version characters), hostile-lines (a byte\n"
+         "                        above ASCII, CR and LF as version characters),\n"
+         "                        mac-chars=12 CHARACTERS, ip-chars=8 CHARACTERS and\n"
          "                        port-chars=4 CHARACTERS sent in place of those fields,\n"
          "                        nul-at=N (a NUL byte at position N of every reply),\n"
          "                        keeps-settings (acknowledges a settings write and keeps\n"

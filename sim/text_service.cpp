@@ -16,7 +16,10 @@ constexpr uint32_t SERVE_POLL_MS = 100;
 
 // The faults that replace characters of a built reply, which is sealed again.
 void SpoilFields(std::string* reply, const SimTextFaults& faults) {
-  if (faults.ipChars.empty() && faults.portChars.empty() && faults.nulAt < 0) return;
+  if (faults.macChars.empty() && faults.ipChars.empty() && faults.portChars.empty() &&
+      faults.nulAt < 0)
+    return;
+  reply->replace(TXT_POS_MAC, faults.macChars.size(), faults.macChars);
   reply->replace(TXT_POS_IP, faults.ipChars.size(), faults.ipChars);
   reply->replace(TXT_POS_PORT, faults.portChars.size(), faults.portChars);
   if (faults.nulAt >= 0 && static_cast<size_t>(faults.nulAt) < reply->size())

@@ -14,11 +14,12 @@
 #include "sim/sim_printer.h"
 #include "textproto/text_message.h"
 
-// What a text printer with the fault hostile-text sends as its MAC characters (twelve) and
-// version ("M.mm" becomes the characters at positions 61, 62, 63 and 64): quotes, commas, a
-// semicolon and a line break, as any printer may send.
-constexpr const char* SIM_HOSTILE_MAC_TEXT = "\"4,4\r\nA8;\"C2";
-constexpr const char* SIM_HOSTILE_VERSION = "\"x,\n";
+// What a text printer sends as its version with the fault hostile-text or hostile-lines
+// ("M.mm" becomes the characters at positions 61 to 64; a receiver reads 62 as "."): a
+// formula's "=", a double quote and a comma; a byte above ASCII, CR and LF. Its MAC stays a
+// MAC, as a receiver takes no other.
+constexpr const char* SIM_HOSTILE_VERSION = "=.\",";
+constexpr const char* SIM_HOSTILE_LINES_VERSION = "\xE9.\r\n";
 // The MAC digits of the stranger that acknowledges text writes meant for others.
 constexpr const char* SIM_STRANGER_MAC_DIGITS = "02EEEEEEEEEE";
 
@@ -32,8 +33,10 @@ struct SimTextFaults {
   bool longReply = false;        // replies run on to SIM_LONG_REPLY_SIZE bytes
   bool replyTwice = false;       // every reply is sent twice
   bool keepsSettings = false;    // acknowledges a settings write and keeps its settings
-  // Characters sent in place of the IP address (8) and port (4) fields when not empty, and
-  // a NUL byte at this position of every reply (-1: none); the check digits stay valid.
+  // Characters sent in place of the MAC (12), IP address (8) and port (4) fields when not
+  // empty, and a NUL byte at this position of every reply (-1: none); the check digits stay
+  // valid.
+  std::string macChars;
   std::string ipChars;
   std::string portChars;
   int nulAt = -1;

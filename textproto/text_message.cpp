@@ -106,6 +106,14 @@ bool IsHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
+// Whether the `count` characters at `position` of a whole message are hexadecimal digits.
+bool AllHexDigits(const uint8_t* message, size_t position, size_t count) {
+  for (size_t i = position; i < position + count; ++i) {
+    if (!IsHexDigit(static_cast<char>(message[i]))) return false;
+  }
+  return true;
+}
+
 // Characters compare as signed bytes, so one above 127 is below every digit.
 bool AtLeast(char c, char digit) {
   return static_cast<signed char>(c) >= static_cast<signed char>(digit);
@@ -166,10 +174,12 @@ size_t AcceptTextReply(const uint8_t* datagram, size_t length) {
   const size_t textLength = end != nullptr ? static_cast<size_t>(end - datagram) : length;
   // A text longer than a message is no reply: nobody keeps what a sender runs on with.
   if (textLength != TEXT_MESSAGE_SIZE || !IsValidTextReply(datagram, textLength)) return 0;
-  if (std::memcmp(datagram + TXT_POS_CODE, TXT_INFO, 2) == 0) {
-    for (size_t i = TXT_POS_IP; i < TXT_POS_PORT + 4; ++i) {
-      if (!IsHexDigit(static_cast<char>(datagram[i]))) return 0;
-    }
+  // Every reply names its printer by MAC: twelve hexadecimal digits in either case, as
+  // printers send them, or the reply names no printer at all.
+  if (!AllHexDigits(datagram, TXT_POS_MAC, 12)) return 0;
+  if (std::memcmp(datagram + TXT_POS_CODE, TXT_INFO, 2) == 0 &&
+      !AllHexDigits(datagram, TXT_POS_IP, TXT_POS_PORT + 4 - TXT_POS_IP)) {
+    return 0;
   }
   return textLength;
 }

@@ -75,8 +75,9 @@ std::string BuildTextSetAck(const std::string& macDigits, unsigned seed);
 [[nodiscard]] bool IsValidTextReply(const uint8_t* data, size_t length);
 // The one reading of a received datagram as a reply, for the window and the CLI alike: its
 // text runs up to its first NUL byte (or its end). Returns the text's length, 128, when the
-// text is one whole valid reply (IsValidTextReply), no longer, and, for an information
-// reply, every address and port character (positions 22..49) is a hexadecimal digit; 0
+// text is one whole valid reply (IsValidTextReply), no longer, whose twelve MAC characters
+// (positions 10..21) are hexadecimal digits (either case, as printers send them), and, for
+// an information reply, every address and port character (positions 22..49) is one too; 0
 // drops the datagram.
 [[nodiscard]] size_t AcceptTextReply(const uint8_t* datagram, size_t length);
 // True when the datagram is a request as the window sends it (lower-case check digits).

@@ -28,8 +28,8 @@ namespace {
 
 constexpr int SETTLE_TIMEOUT_MS = 6000;  // the exchange's quiet time and the status dialog's
 
-// Both families, a text printer among them whose MAC and version hold quotes, commas and
-// line breaks.
+// Both families, two text printers among them whose version characters are hostile: a
+// leading "=", a double quote and a comma; a byte above ASCII, CR and LF.
 const std::vector<std::string> BOTH_FAMILIES = {
     "--printer",
     "mac=02:00:00:00:00:02,ip=198.51.100.12,port=9101",
@@ -40,8 +40,10 @@ const std::vector<std::string> BOTH_FAMILIES = {
     "--text-printer",
     "mac=44A8C2000002,ip=198.51.100.22,dhcp=on,version=none",
     "--text-printer",
-    "mac=44A8C2000003,hostile-text"};
-constexpr int BOTH_FAMILIES_ROWS = 5;
+    "mac=44A8C2000003,hostile-text",
+    "--text-printer",
+    "mac=44A8C2000004,ip=198.51.100.23,hostile-lines"};
+constexpr int BOTH_FAMILIES_ROWS = 6;
 
 // The records of a CSV text, each as its exact bytes; empty when the text does not read back
 // record for record as the same bytes.
@@ -284,6 +286,21 @@ void WindowListMenuTest::savedListIsWhatTheCliPrints() {
     const std::vector<std::string> records = CsvRecords(saved);
     QCOMPARE(records.size(), size_t(1 + BOTH_FAMILIES_ROWS));  // the header row and each printer
     QVERIFY2(SameApartFromOrder(records, CsvRecords(cli.out)), cli.out.c_str());
+    // The version that a spreadsheet would run as a formula goes behind a single quote, inside
+    // the double quotes; the one that begins with a byte above ASCII is only quoted.
+    const std::string end = std::string(",") + LAB_CLIENT_INTERFACE + "\r\n";
+    QVERIFY2(saved.find("\r\ntext,44:A8:C2:00:00:03,198.51.100.20,255.255.255.0,198.51.100.1,"
+                        "9100,,off,\"'=.\"\",\"" +
+                        end) != std::string::npos,
+             saved.c_str());
+    QVERIFY2(saved.find(",off,\"\xE9.\r\n\"" + end) != std::string::npos, saved.c_str());
+    // The saved list is a plan that changes nothing.
+    const CliResult apply = RunCli(peer->Lab(), "apply --dry-run " + path.toStdString());
+    QCOMPARE(apply.status, 0);
+    QCOMPARE(static_cast<int>(std::count(apply.out.begin(), apply.out.end(), '\n')),
+             BOTH_FAMILIES_ROWS);
+    QVERIFY2(apply.out.find(": 44:A8:C2:00:00:03 unchanged\n") != std::string::npos,
+             apply.out.c_str());
   } else {
     const nlohmann::json parsed = nlohmann::json::parse(saved, nullptr, false);
     QVERIFY(parsed.is_array());

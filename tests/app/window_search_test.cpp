@@ -375,6 +375,7 @@ void WindowSearchTest::textRepliesWithFieldsThatAreNotHexadecimalAreDropped() {
                          "--text-printer", "mac=44A8C2000002,ip-chars=ZZ6433GG", "--text-printer",
                          "mac=44A8C2000003,port-chars=-1zz", "--text-printer",
                          "mac=44A8C2000004,nul-at=100", "--text-printer",
+                         "mac=44A8C2000006,mac-chars==1+2+3+4+5+6", "--text-printer",
                          "mac=44A8C2000005,ip=198.51.100.25"});
   if (!peer) return;
   Window window;

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "common/csv.h"
+#include "common/utf8.h"
 #include "sim/text_service.h"
 #include "tests/cli/cli_lab.h"
 #include "tests/net/two_networks.h"
-#include "textproto/text_message.h"
 
 namespace {
 
@@ -127,18 +127,35 @@ TEST(NetvoraCliFleet, PrintersBehindARouterAreFoundAndSetWithTo) {
   EXPECT_NE(std::string::npos, both.err.find("does not go with --interface")) << both.err;
 }
 
+// Printers of both families, two text printers among them whose version characters are
+// hostile: a leading "=", a double quote and a comma; a byte above ASCII, CR and LF.
+constexpr const char* HOSTILE_TEXT_PRINTERS =
+    "--printer mac=02:00:00:00:00:01,ip=198.51.100.10,model=16 "
+    "--text-printer mac=44A8C2000001,hostile-text "
+    "--text-printer mac=44A8C2000002,ip=198.51.100.21,dhcp=on "
+    "--text-printer mac=44A8C2000003,ip=198.51.100.22,hostile-lines";
+
+// Whether the text is well-formed UTF-8 without a control character other than line feeds.
+bool IsPrintableUtf8(const std::string& text) {
+  size_t position = 0;
+  while (position < text.size()) {
+    char32_t character = 0;
+    if (!ReadUtf8(text, &position, &character)) return false;
+    if (character != '\n' && (character < 0x20 || (character >= 0x7F && character <= 0x9F)))
+      return false;
+  }
+  return true;
+}
+
 TEST(NetvoraCliFleet, CsvGivesBackThePrintersTextIntact) {
   NETVORA_REQUIRE_LAB(lab);
-  SimProcess sim(*lab,
-                 "--printer mac=02:00:00:00:00:01,ip=198.51.100.10,model=16 "
-                 "--text-printer mac=44A8C2000001,hostile-text "
-                 "--text-printer mac=44A8C2000002,ip=198.51.100.21,dhcp=on");
+  SimProcess sim(*lab, HOSTILE_TEXT_PRINTERS);
   const CliResult csv = RunCli(*lab, "search --csv");
   EXPECT_EQ(0, csv.status) << csv.err;
   std::vector<CsvRow> rows;
   std::string error;
   ASSERT_TRUE(ReadCsv(csv.out, &rows, &error)) << error << "\n" << csv.out;
-  ASSERT_EQ(4u, rows.size()) << csv.out;
+  ASSERT_EQ(5u, rows.size()) << csv.out;
   const std::vector<std::string> header = {"family", "mac",   "ip",   "mask",     "gateway",
                                            "port",   "model", "dhcp", "firmware", "interface"};
   EXPECT_EQ(header, rows[0].fields);
@@ -146,27 +163,71 @@ TEST(NetvoraCliFleet, CsvGivesBackThePrintersTextIntact) {
       (std::vector<std::string>{"config", "02:00:00:00:00:01", "198.51.100.10", "255.255.255.0",
                                 "198.51.100.1", "9100", "16", "", "", LAB_CLIENT_INTERFACE}),
       rows[1].fields);
-  // The hostile printer's MAC and version characters, as the printer sent them.
-  const TextInfo hostile = DecodeTextInfo(
-      BuildTextInfo(TextSettings{SIM_HOSTILE_MAC_TEXT, 0, 0, 0, 0, false}, SIM_HOSTILE_VERSION, 1));
-  EXPECT_EQ((std::vector<std::string>{"text", hostile.macText, "198.51.100.20", "255.255.255.0",
-                                      "198.51.100.1", "9100", "", "off", hostile.version.substr(1),
-                                      LAB_CLIENT_INTERFACE}),
-            rows[2].fields);
+  // The version characters as the printers sent them ("M.mm": a receiver reads the second
+  // as "."); the one that a spreadsheet would run as a formula behind a single quote.
+  const std::string formula = std::string("'") + SIM_HOSTILE_VERSION;
+  EXPECT_EQ(
+      (std::vector<std::string>{"text", "44:A8:C2:00:00:01", "198.51.100.20", "255.255.255.0",
+                                "198.51.100.1", "9100", "", "off", formula, LAB_CLIENT_INTERFACE}),
+      rows[2].fields);
   EXPECT_EQ(
       (std::vector<std::string>{"text", "44:A8:C2:00:00:02", "198.51.100.21", "255.255.255.0",
                                 "198.51.100.1", "9100", "", "on", "2.05", LAB_CLIENT_INTERFACE}),
       rows[3].fields);
+  EXPECT_EQ((std::vector<std::string>{"text", "44:A8:C2:00:00:03", "198.51.100.22", "255.255.255.0",
+                                      "198.51.100.1", "9100", "", "off", SIM_HOSTILE_LINES_VERSION,
+                                      LAB_CLIENT_INTERFACE}),
+            rows[4].fields);
+  // The bytes a spreadsheet gets: the guard inside the double quotes.
+  EXPECT_NE(std::string::npos,
+            csv.out.find(",off,\"'=.\"\",\"," + std::string(LAB_CLIENT_INTERFACE)))
+      << csv.out;
+
+  // The list is a plan that changes nothing: the guarded field is in a column that apply
+  // does not read, and every column it reads comes back as written.
+  const std::string plan = TempPath("searched.csv");
+  std::ofstream(plan, std::ios::binary) << csv.out;
+  const CliResult apply = RunCli(*lab, "apply --dry-run " + plan);
+  std::remove(plan.c_str());
+  EXPECT_EQ(0, apply.status) << apply.err;
+  EXPECT_EQ(
+      "line 2: 02:00:00:00:00:01 unchanged\n"
+      "line 3: 44:A8:C2:00:00:01 unchanged\n"
+      "line 4: 44:A8:C2:00:00:02 unchanged\n"
+      "line 5: 44:A8:C2:00:00:03 unchanged\n",
+      apply.out);
 
   // The other outputs escape it instead: nothing raw but their own line ends.
   for (const char* format : {"--json", ""}) {
     const CliResult other = RunCli(*lab, std::string("search ") + format);
     EXPECT_EQ(0, other.status) << other.err;
-    for (char c : other.out) {
-      const auto byte = static_cast<unsigned char>(c);
-      EXPECT_TRUE(c == '\n' || (byte >= 0x20 && byte < 0x7F)) << format << ": byte " << int{byte};
-    }
+    EXPECT_TRUE(IsPrintableUtf8(other.out)) << format << ": " << other.out;
   }
+}
+
+// A refusal that names a printer with hostile text names it in printable characters.
+TEST(NetvoraCliFleet, RefusalsNameAPrinterWithHostileTextPrintably) {
+  NETVORA_REQUIRE_LAB(lab);
+  SimProcess sim(*lab, HOSTILE_TEXT_PRINTERS);
+  const std::string plan = TempPath("taken.csv");
+  std::ofstream(plan, std::ios::binary) << "mac,ip\r\n02:00:00:00:00:01,198.51.100.22\r\n";
+  const CliResult apply = RunCli(*lab, "apply " + plan);
+  const CliResult set = RunCli(*lab, "set --mac 02:00:00:00:00:01 --ip 198.51.100.22");
+  std::remove(plan.c_str());
+  const std::string named =
+      "198.51.100.22 goes to 02:00:00:00:00:01, but 44:A8:C2:00:00:03 "
+      "holds it and keeps it";
+  EXPECT_EQ(2, apply.status);
+  EXPECT_NE(std::string::npos, apply.err.find("line 2: " + named + "\n")) << apply.err;
+  EXPECT_EQ(2, set.status);
+  EXPECT_NE(std::string::npos,
+            set.err.find("netvora-cli set: " + named + "; nothing was written\n"))
+      << set.err;
+  for (const CliResult* run : {&apply, &set}) {
+    EXPECT_TRUE(IsPrintableUtf8(run->err)) << run->err;
+    EXPECT_TRUE(IsPrintableUtf8(run->out)) << run->out;
+  }
+  EXPECT_EQ(std::string::npos, sim.Log().find("stored")) << sim.Log();
 }
 
 TEST(NetvoraCliFleet, FlashesTwoPrintersAtOnceEachLinePrefixed) {

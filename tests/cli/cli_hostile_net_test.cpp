@@ -60,7 +60,8 @@ TEST(HostileNetwork, TextRepliesWithFieldsThatAreNotHexadecimalAreDropped) {
                  "--silent --text-printer mac=44A8C2000001,ip=198.51.100.21 "
                  "--text-printer mac=44A8C2000002,ip-chars=ZZ6433GG "
                  "--text-printer mac=44A8C2000003,port-chars=-1zz "
-                 "--text-printer mac=44A8C2000004,nul-at=100");
+                 "--text-printer mac=44A8C2000004,nul-at=100 "
+                 "--text-printer mac=44A8C2000005,mac-chars==1+2+3+4+5+6");
   ASSERT_TRUE(sim.Listening());
   const CliResult search = RunCli(*lab, "search --csv", "timeout 30");
   EXPECT_EQ(0, search.status) << search.err;

@@ -513,19 +513,26 @@ TEST(PrinterRows, KoreanInterfaceNamesAreReadableInEveryOutput) {
   EXPECT_NE(std::string::npos, csv.str().find(",19,,,\"이더넷\"\r\n")) << csv.str();
 }
 
+// Every byte a printer sends reads back from the CSV; text that begins as a spreadsheet
+// formula does reads back with the single quote that keeps a spreadsheet from running it.
 TEST(PrinterRows, CsvReadsBackEveryByteThePrinterSent) {
   const struct {
     const char* name;
     std::string mac;  // twelve characters
     std::string version;
     std::string interfaceName;
+    bool macGuarded;  // the field reads back with a single quote before the text
+    bool versionGuarded;
   } rows[] = {
-      {"quotes and commas", "\"a\",\"\"b,c,d,", "\",\"", "lan \"0\", x"},
-      {"line breaks, NUL and spaces", std::string(" \r\n\"\0,;=x  y", 12), "\r\n ", " eth0\r\n"},
+      {"quotes and commas", "\"a\",\"\"b,c,d,", "\",\"", "lan \"0\", x", false, false},
+      {"line breaks, NUL and spaces", std::string(" \r\n\"\0,;=x  y", 12), "\r\n ", " eth0\r\n",
+       false, true},
       {"bytes above ASCII",
        "\x80\xFF\xC3\xA9"
        "abcdefgh",
-       "\xE9\x7F\x01", "Ethernet \xC3\xA9"},
+       "\xE9\x7F\x01", "Ethernet \xC3\xA9", false, false},
+      {"formula characters", "=1+2+3+4+5+6", "@,+", "-lan0", true, true},
+      {"a tab and a minus", "\t1234567890a", "-05", "lan0", true, true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -540,11 +547,18 @@ TEST(PrinterRows, CsvReadsBackEveryByteThePrinterSent) {
     const std::vector<std::string>& fields = records[1].fields;
     ASSERT_EQ(10u, fields.size());
     const TextInfo info = DecodeTextInfo(reply);
-    EXPECT_EQ(info.macText, fields[1]);
-    EXPECT_EQ(info.version.substr(1), fields[8]);
-    EXPECT_EQ(row.interfaceName, fields[9]);
+    EXPECT_EQ((row.macGuarded ? "'" : "") + info.macText, fields[1]);
+    EXPECT_EQ((row.versionGuarded ? "'" : "") + info.version.substr(1), fields[8]);
+    EXPECT_EQ(row.interfaceName, fields[9]);  // the PC's own name: never guarded
     EXPECT_EQ("9100", fields[5]);  // the fields after the hostile ones stay in their columns
   }
+  // The guarded fields as a spreadsheet gets them: the quote inside the double quotes.
+  std::ostringstream formula;
+  PrintPrinterCsv({TextPrinter(OddReply("=1+2+3+4+5+6", "=05"), 0)}, LANS, formula);
+  EXPECT_NE(std::string::npos,
+            formula.str().find("\r\ntext,\"'=1:+2:+3:+4:+5:+6\",198.51.100.20,255.255.255.0,"
+                               "198.51.100.1,9100,,off,\"'=.05\",\r\n"))
+      << formula.str();
 }
 
 TEST(RunApply, APlanWithFaultsIsRefusedWithEveryLineBeforeTheNetwork) {

@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "cli/write_report.h"
+#include "common/byte_reader.h"
 #include "common/socket_port.h"
 #include "tests/common/address.h"
+#include "textproto/text_message.h"
 
 namespace {
 
@@ -113,6 +116,33 @@ TEST(CheckPlan, RefusesAddressConflictsAndSettingsTheRowsCannotHave) {
       EXPECT_EQ(row.expected[i].text, findings[i].text);
     }
   }
+}
+
+// A refusal that names a printer's MAC text or an interface's name shows it as the table
+// does: a line on standard error carries no control character that a printer sent.
+TEST(CheckPlan, RefusalsShowAPrintersTextWithItsControlCharactersEscaped) {
+  // A reply as only a list that skipped the receiver's checks would hold it.
+  const std::string reply =
+      BuildTextInfo(TextSettings{"4\r\n\x1B[2J00001", NetworkToHost32(Address("198.51.100.12")), 0,
+                                 0, 9100, false},
+                    "2.05", 1);
+  FoundPrinters found;
+  ASSERT_EQ(0, found.AddTextReply(TextReply{reply, 3, 0}));
+  const char* shownMac = "4\\x0D:\\x0A\\x1B:[2:J0:00:01";
+
+  const std::vector<PlanFinding> findings =
+      CheckPlan({Config(2, "M1", "198.51.100.10", "198.51.100.12")}, KeptPrinters(found, {}));
+  ASSERT_EQ(1u, findings.size());
+  EXPECT_EQ(std::string("198.51.100.12 goes to M1, but ") + shownMac + " holds it and keeps it",
+            findings[0].text);
+
+  FoundPrinter several = found.Row(0);
+  several.elsewhere.push_back({5, Address("192.0.2.10")});
+  const SendScope scope{{NetInterface{"lan0", 3, 0, 0}, NetInterface{"lan\r\n1", 5, 0, 0}}, {}, {}};
+  EXPECT_EQ(std::string(shownMac) +
+                " answers on more than one interface: lan\\x0D\\x0A1 (192.0.2.10), lan0 "
+                "(198.51.100.12); name one with --interface",
+            SeveralInterfacesRefusal(several, scope));
 }
 
 }  // namespace

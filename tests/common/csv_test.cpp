@@ -83,4 +83,41 @@ TEST(CsvField, QuotesOnlyWhatNeedsItAndEveryByteReadsBack) {
   }
 }
 
+// A spreadsheet runs a field that begins with "=", "+", "-", "@", a tab or a carriage return
+// as a formula: such text gets a single quote before it and double quotes around it, and
+// reads back with the quote.
+TEST(SpreadsheetText, GuardsFormulaStartsOnlyAndReadsBackWithTheGuard) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string field;  // as CsvField writes SpreadsheetText(text)
+    bool guarded;       // the field reads back with a single quote before the text
+  } rows[] = {
+      {"formula", "=1+2", "\"'=1+2\"", true},
+      {"plus", "+2", "\"'+2\"", true},
+      {"minus", "-2+3", "\"'-2+3\"", true},
+      {"at", "@SUM(A1)", "\"'@SUM(A1)\"", true},
+      {"tab", "\t=1", "\"'\t=1\"", true},
+      {"carriage return", "\r\n=1", "\"'\r\n=1\"", true},
+      {"formula with a quote and a comma", "=.\",", "\"'=.\"\",\"", true},
+      {"formula character later", "2.05=", "2.05=", false},
+      {"line feed first", "\n=1", "\"\n=1\"", false},
+      {"space first", " =1", "\" =1\"", false},
+      {"a single quote already", "'x", "\"'x\"", false},
+      {"empty", "", "", false},
+      {"MAC", "44:a8:c2:00:00:01", "44:a8:c2:00:00:01", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string field = CsvField(SpreadsheetText(row.text));
+    EXPECT_EQ(row.field, field);
+    std::vector<CsvRow> records;
+    std::string error;
+    ASSERT_TRUE(ReadCsv(field + ",end\r\n", &records, &error)) << error;
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ((std::vector<std::string>{(row.guarded ? "'" : "") + row.text, "end"}),
+              records[0].fields);
+  }
+}
+
 }  // namespace

@@ -146,4 +146,20 @@ TEST(CharacterColumns, WideEastAsianCharactersTakeTwo) {
   }
 }
 
+TEST(TextColumns, AddsEachCharactersColumnsAndOneForEachIllFormedPart) {
+  const struct {
+    const char* name;
+    std::string text;
+    size_t columns;
+  } rows[] = {{"empty", "", 0},
+              {"ASCII", "lan0", 4},
+              {"Korean and a space", "이더넷 2", 8},
+              {"a combining accent", "e\xCC\x81", 1},
+              {"ill-formed parts", "a\xFF\xC3", 3}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(row.columns, TextColumns(row.text));
+  }
+}
+
 }  // namespace

@@ -230,4 +230,32 @@ TEST(AcceptTextReply, DropsRepliesWhoseAddressOrPortIsNotHexadecimal) {
   EXPECT_EQ(0u, AcceptTextReply(nullptr, 0));
 }
 
+// Printers send their MAC as twelve hexadecimal digits, upper or lower case; anything else
+// there names no printer, and the reply, of whatever code, is dropped.
+TEST(AcceptTextReply, DropsRepliesWhoseMacIsNotTwelveHexadecimalDigits) {
+  const std::string ack = BuildTextSetAck("001A2B3C4D5E", 7);
+  struct Row {
+    const char* name;
+    std::string datagram;
+    size_t accepted;  // the text's length, 0 for dropped
+  } rows[] = {
+      {"lower-case digits", FIXED_REPLY, 128},
+      {"upper-case digits", Resealed(FIXED_REPLY, TXT_POS_MAC, "001A2B3C4D5E"), 128},
+      {"mixed case", Resealed(FIXED_REPLY, TXT_POS_MAC, "44a8C2000001"), 128},
+      {"formula characters", Resealed(FIXED_REPLY, TXT_POS_MAC, "=1+2+3+4+5+6"), 0},
+      {"colons", Resealed(FIXED_REPLY, TXT_POS_MAC, "00:1a:2b:3c:"), 0},
+      {"a space", Resealed(FIXED_REPLY, TXT_POS_MAC, "001a2b 3c4d5"), 0},
+      {"CR LF at its end", Resealed(FIXED_REPLY, TXT_POS_MAC, "001a2b3c4d\r\n"), 0},
+      {"bytes above ASCII", Resealed(FIXED_REPLY, TXT_POS_MAC, "001a2b3c4d\xC3\xA9"), 0},
+      {"a letter past F", Resealed(FIXED_REPLY, TXT_POS_MAC, "001a2b3c4d5g"), 0},
+      {"acknowledgement", ack, 128},
+      {"acknowledgement with quotes, commas and a line break",
+       Resealed(ack, TXT_POS_MAC, "\"4,4\r\nA8;\"C2"), 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(row.accepted, AcceptTextReply(Bytes(row.datagram), row.datagram.size()));
+  }
+}
+
 }  // namespace
