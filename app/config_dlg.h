@@ -130,8 +130,10 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   // Empties the table of printers and the result list, and forgets a text save that waits.
   void ResetRows();
   // Shows a modeless status dialog in its searching mode, watching the session; it ends
-  // itself.
+  // itself, and then the window says how many answers the search lost, if any.
   void ShowSearchStatus();
+  // Says how many answers the settled search could not list (none: nothing).
+  void ReportLostAnswers();
   // Selects a row of the result list as the operations do: without a selection-changed
   // notification.
   void SelectResultRow(int row);

@@ -17,7 +17,10 @@
 #include "app/texts.h"
 #include "common/byte_reader.h"
 #include "common/clock.h"
+#include "common/code_page.h"
 #include "controls/icon_resources.h"
+#include "engine/outcome_text.h"
+#include "engine/texts.h"
 
 SendScope CConfigDlg::EveryInterface() {
   SendScope scope;
@@ -88,7 +91,18 @@ void CConfigDlg::ShowSearchStatus() {
     if (!m_search.Settled(MillisecondClock())) return StatusState::kWorking;
     return Printers().Empty() ? StatusState::kFailed : StatusState::kSucceeded;
   });
+  connect(status, &QDialog::finished, this, &CConfigDlg::ReportLostAnswers);
   status->ShowModeless();
+}
+
+void CConfigDlg::ReportLostAnswers() {
+  if (!m_search.Settled(MillisecondClock())) return;  // closed before the search ended
+  const SearchReport report = m_search.Report();
+  const uint32_t lost = report.dropped + report.overflow;
+  if (lost == 0) return;
+  const std::string text = Worded(TEXT_SEARCH_INCOMPLETE, m_nCodePage == CODE_PAGE_KOREAN,
+                                  std::to_string(lost), std::to_string(SEARCH_PRINTERS_MAX));
+  ShowMessageBox(this, QString::fromStdString(text), QMessageBox::Warning);
 }
 
 void CConfigDlg::SelectResultRow(int row) {

@@ -214,7 +214,9 @@ int RunApplyFrom(const std::vector<std::string>& args, std::istream& input, std:
   }
 
   FoundPrinters found;
-  const int searched = SearchAllPrinters(scope, nullptr, PlannedMacs(rows), wait, &found, err);
+  uint32_t lost = 0;
+  const int searched =
+      SearchAllPrinters(scope, nullptr, PlannedMacs(rows), wait, &found, &lost, err);
   if (searched != EXIT_OK) return searched;
   std::vector<Target> targets;
   for (const PlanRow& row : rows) targets.push_back(Match(row, found));
@@ -261,6 +263,7 @@ int RunApplyFrom(const std::vector<std::string>& args, std::istream& input, std:
     record.line = target.row->line;
     record.outcome = RECORD_NOT_FOUND;
     record.mac = FormatMac(target.row->change.mac);
+    record.lost = lost;
     if (target.Found()) {
       NamePrinter(*target.printer, scope, &record);
       record.changes = ChangedValues(target.before, target.after);
@@ -288,9 +291,7 @@ int RunApplyFrom(const std::vector<std::string>& args, std::istream& input, std:
       do {
         outcome = WriteSettings(scope, *target.printer, request);
       } while (outcome.reason == OutcomeReason::kSocket && wait.Again(outcome.systemError));
-      record = WriteRecord("apply", *target.printer, scope, record.changes, outcome);
-      record.line = target.row->line;
-      record.mac = FormatMac(target.row->change.mac);
+      RecordOutcome(outcome, &record);
       if (outcome.kind == OutcomeKind::kFailed) {
         localFailure = true;
         portBusy = portBusy || OutcomeStatus(outcome) == EXIT_BUSY;

@@ -35,12 +35,13 @@ void WriteRecordFields(const Record& record, JsonWriter* json) {
   if (record.printer) {
     WritePrinterFields(*record.printer, record.interfaceName, json);
     json->Key("to").StringOrNull(record.to);
-    return;
+  } else {
+    json->Key("family").Null();
+    json->Key("mac").StringOrNull(record.mac);
+    if (!record.address.empty()) json->Key("ip").String(record.address);
+    json->Key("interface").Null();
   }
-  json->Key("family").Null();
-  json->Key("mac").StringOrNull(record.mac);
-  if (!record.address.empty()) json->Key("ip").String(record.address);
-  json->Key("interface").Null();
+  json->Key("lost").Number(record.lost);
 }
 
 std::string RecordJson(const Record& record) {

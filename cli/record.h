@@ -7,7 +7,7 @@
 //    "changes": {"ip": ["198.51.100.10", "198.51.100.20"], "port": [9100, 9300]},
 //    "detail": null, "family": "config", "mac": "02:00:00:00:00:01", "ip": "198.51.100.20",
 //    "mask": "255.255.255.0", "gateway": "0.0.0.0", "port": 9300, "model": 16,
-//    "interface": "lan0", "answered_from": "198.51.100.20", "to": null}
+//    "interface": "lan0", "answered_from": "198.51.100.20", "to": null, "lost": 0}
 //
 // outcome: the engine's words (OutcomeWord: "stored", "printed", "accepted", "kept",
 // "refused", "no answer", "rejected", "failed") for an operation that ran, or one of the
@@ -15,7 +15,10 @@
 // addresses as strings, the port a number, dhcp a boolean. The printer's members are as it
 // now stands (as read back, else as found), with "to", the address asked that found it
 // (null for a broadcast search); when no printer was found, "family" and "interface" are
-// null and only "mac" names it.
+// null and only "mac" names it. lost: the answers that the search which found the printer
+// could not list (the system dropped them for want of room, or they came from printers
+// beyond the SEARCH_PRINTERS_MAX it lists of a family): not 0, other printers may be
+// missing from that search; 0 for flash, which searches nothing.
 #pragma once
 
 #include <optional>
@@ -45,6 +48,7 @@ struct Record {
   std::string to;       // the address asked that found the printer; "" for a broadcast search
   std::string mac;      // when no printer was found: the MAC asked for
   std::string address;  // flash: the printer's address (no record)
+  uint32_t lost = 0;    // answers the verb's search could not list
 };
 
 // The record's members, into the object that `json` has open.

@@ -58,10 +58,9 @@ void ReportLosses(const SearchReport& report, std::ostream& err) {
            "the list is not complete\n";
   }
   if (report.overflow > 0) {
-    err << "netvora-cli: " << report.overflow << " answers came from printers beyond the "
-        << SEARCH_PRINTERS_MAX
-        << " that one search lists of a family; they were not kept and the list is not "
-           "complete\n";
+    err << "netvora-cli: " << report.overflow << " answers were lost: they came from printers "
+        << "beyond the " << SEARCH_PRINTERS_MAX
+        << " that one search lists of a family; the list is not complete\n";
   }
 }
 
@@ -90,7 +89,7 @@ void ReportFailure(const SearchReport& report, const PortWait& wait, std::ostrea
 
 int SearchAllPrinters(const SendScope& scope, const std::string* macDigits,
                       const std::vector<MacAddress>& kept, const PortWait& wait,
-                      FoundPrinters* found, std::ostream& err) {
+                      FoundPrinters* found, uint32_t* lost, std::ostream& err) {
   SearchReport report;
   while (!SearchBothFamilies(scope, macDigits, kept, found, &report)) {
     const bool portFailure = report.failure != SearchReport::Failure::kTextSend;
@@ -99,6 +98,7 @@ int SearchAllPrinters(const SendScope& scope, const std::string* macDigits,
     return portFailure && PortBusy(report.error) ? EXIT_BUSY : EXIT_USAGE;
   }
   ReportLosses(report, err);
+  if (lost != nullptr) *lost = report.dropped + report.overflow;
   return EXIT_OK;
 }
 
@@ -137,8 +137,8 @@ int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return EXIT_USAGE;
   }
   FoundPrinters found;
-  const int searched =
-      SearchAllPrinters(scope, macDigits.empty() ? nullptr : &macDigits, {}, wait, &found, err);
+  const int searched = SearchAllPrinters(scope, macDigits.empty() ? nullptr : &macDigits, {}, wait,
+                                         &found, nullptr, err);
   if (searched != EXIT_OK) return searched;
   if (options.Has("--json")) {
     PrintPrinterJson(found.Rows(), scope, out);

@@ -189,7 +189,8 @@ int RunSet(const std::vector<std::string>& args, std::ostream& out, std::ostream
   FoundPrinters found;
   MacAddress asked;
   std::memcpy(asked.data(), change.mac, asked.size());
-  const int searched = SearchAllPrinters(scope, nullptr, {asked}, wait, &found, err);
+  uint32_t lost = 0;
+  const int searched = SearchAllPrinters(scope, nullptr, {asked}, wait, &found, &lost, err);
   if (searched != EXIT_OK) return searched;
   const long row = found.Find(change.mac);
   if (row < 0) {
@@ -200,6 +201,7 @@ int RunSet(const std::vector<std::string>& args, std::ostream& out, std::ostream
       missing.outcome = RECORD_NOT_FOUND;
       missing.detail = TEXT_CANNOT_FIND_MAC.english;
       missing.mac = FormatMac(change.mac);
+      missing.lost = lost;
       out << RecordJson(missing) << "\n";
     }
     return EXIT_FAILED;
@@ -239,6 +241,7 @@ int RunSet(const std::vector<std::string>& args, std::ostream& out, std::ostream
   record.verb = "set";
   record.changes = ChangedValues(before, wanted);
   NamePrinter(printer, scope, &record);
+  record.lost = lost;
   int status = EXIT_OK;
   const SettingsRequest request{wanted, change.password, options.Has("--force")};
   if (record.changes.empty()) {
@@ -247,7 +250,7 @@ int RunSet(const std::vector<std::string>& args, std::ostream& out, std::ostream
     // A dry run asks what the write would: the value rules, and whether its address is held.
     if (const std::optional<Outcome> refused = CheckWrite(scope, printer, request)) {
       PrintOutcome(*refused, "set", err);
-      record = WriteRecord("set", printer, scope, record.changes, *refused);
+      RecordOutcome(*refused, &record);
       status = OutcomeStatus(*refused);
     } else {
       record.outcome = RECORD_WOULD_CHANGE;
@@ -259,7 +262,7 @@ int RunSet(const std::vector<std::string>& args, std::ostream& out, std::ostream
       outcome = WriteSettings(scope, printer, request);
     } while (outcome.reason == OutcomeReason::kSocket && wait.Again(outcome.systemError));
     PrintOutcome(outcome, "set", err);
-    record = WriteRecord("set", printer, scope, record.changes, outcome);
+    RecordOutcome(outcome, &record);
     status = OutcomeStatus(outcome);
     if (outcome.WentOut() && !log.Append(record)) {
       // The printer may have changed; the record of it is lost.

@@ -69,10 +69,10 @@ int RunTestPrint(const std::vector<std::string>& args, std::ostream& out, std::o
   FoundPrinters found;
   MacAddress asked;
   std::memcpy(asked.data(), mac, asked.size());
-  const int searched = SearchAllPrinters(scope, nullptr, {asked}, wait, &found, err);
-  if (searched != EXIT_OK) return searched;
   Record record;
   record.verb = "test-print";
+  const int searched = SearchAllPrinters(scope, nullptr, {asked}, wait, &found, &record.lost, err);
+  if (searched != EXIT_OK) return searched;
   const long row = found.Find(mac);
   if (row < 0) {
     err << TEXT_CANNOT_FIND_MAC.english << "\n";
@@ -89,8 +89,7 @@ int RunTestPrint(const std::vector<std::string>& args, std::ostream& out, std::o
   const std::string where = address + ":" + std::to_string(values.port);
   const Outcome printed =
       PrintTestPage(address, static_cast<int>(values.port), values, options.Has("--korean"));
-  record.outcome = OutcomeWord(printed.kind);
-  record.detail = OutcomeLine(printed);
+  RecordOutcome(printed, &record);
   if (printed.Done()) {
     if (!json) out << "test page sent to " << where << "\n";
   } else {

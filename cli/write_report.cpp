@@ -63,14 +63,8 @@ void NamePrinter(const FoundPrinter& printer, const SendScope& scope, Record* re
   record->to = target != 0 ? FormatIpv4(target) : "";
 }
 
-Record WriteRecord(const char* verb, const FoundPrinter& printer, const SendScope& scope,
-                   const std::vector<ValueChange>& changes, const Outcome& outcome) {
-  Record record;
-  NamePrinter(printer, scope, &record);
-  record.verb = verb;
-  record.outcome = OutcomeWord(outcome.kind);
-  record.changes = changes;
-  record.detail = OutcomeLine(outcome);
-  if (outcome.readBack) record.printer = *outcome.readBack;
-  return record;
+void RecordOutcome(const Outcome& outcome, Record* record) {
+  record->outcome = OutcomeWord(outcome.kind);
+  record->detail = OutcomeLine(outcome);
+  if (outcome.readBack) record->printer = *outcome.readBack;
 }

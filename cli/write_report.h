@@ -32,8 +32,6 @@ std::string SeveralInterfacesRefusal(const FoundPrinter& printer, const SendScop
 // answered on and, for a search at addresses, the address that found it.
 void NamePrinter(const FoundPrinter& printer, const SendScope& scope, Record* record);
 
-// The record (cli/record.h) of a write by `verb` into `printer` (found in `scope`) that asked
-// for `changes` and ended with `outcome`: the engine's word, its messages as the detail, the
+// How the operation of *record ended: the outcome's word, its messages as the detail, the
 // printer as read back where the outcome has it.
-Record WriteRecord(const char* verb, const FoundPrinter& printer, const SendScope& scope,
-                   const std::vector<ValueChange>& changes, const Outcome& outcome);
+void RecordOutcome(const Outcome& outcome, Record* record);

@@ -48,6 +48,16 @@ constexpr CoreText TEXT_UNUSABLE_PRINTER_ADDRESS{
     "%1 cannot be a printer's address: %2; nothing was sent.",
     "%1 주소는 프린터 주소가 될 수 없습니다(%2). 아무것도 보내지 않았습니다."};
 
+// A search that could not list every answer: "%1" is how many were lost, "%2" the most
+// printers one search lists of a family.
+constexpr CoreText TEXT_SEARCH_INCOMPLETE{
+    "%1 answers were lost: the system dropped them for want of room, or they came from "
+    "printers beyond the %2 that one search lists of a family. The list is not complete: "
+    "search again, or search for the printer's MAC address.",
+    "응답 %1개를 놓쳤습니다: 수신 공간이 부족하여 시스템이 버렸거나, 한 번의 검색이 한 종류에서 "
+    "나열하는 %2대를 넘는 프린터의 응답입니다. 목록이 완전하지 않습니다. 다시 검색하거나 "
+    "프린터의 MAC 주소로 검색하십시오."};
+
 // The TCP services: a refused connection, and how a firmware file's download ends.
 constexpr CoreText TEXT_CONNECTION_REFUSED{
     "The printer refused the connection: nothing listens on that port.",

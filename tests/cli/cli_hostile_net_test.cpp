@@ -7,6 +7,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -134,6 +135,32 @@ TEST(HostileNetwork, AnswersInThePrintersNameThatDisagreeVerifyNothing) {
     EXPECT_NE(std::string::npos, logged.find(row.printersAnswer)) << logged;
     EXPECT_NE(std::string::npos, logged.find("198.51.100.10: ip 198.51.100.10")) << logged;
   }
+}
+
+TEST(HostileNetwork, AFloodIsReportedAndHidesNotThePrinterAskedFor) {
+  NETVORA_REQUIRE_LAB(lab);
+  // 70,000 made-up printers of each family answer every search: 4,464 of each family more
+  // than one search lists.
+  SimProcess sim(*lab,
+                 "--printer mac=02:00:00:00:00:01 --text-printer mac=44A8C2000001 --flood 70000");
+  ASSERT_TRUE(sim.Listening());
+  const CliResult set =
+      RunCli(*lab, "set --json --mac 02:00:00:00:00:01 --port 9300", "timeout 60");
+  EXPECT_EQ(0, set.status) << set.err;
+  EXPECT_NE(std::string::npos, set.out.find("\"outcome\": \"stored\"")) << set.out;
+  const size_t at = set.out.find("\"lost\": ");
+  ASSERT_NE(std::string::npos, at) << set.out;
+  const long lost = std::strtol(set.out.c_str() + at + 8, nullptr, 10);
+  // The last of the flood may come after the search's 10 s ceiling.
+  EXPECT_GE(lost, 70000 - 65536) << set.out;
+  EXPECT_LE(lost, 2 * 70000) << set.out;
+  EXPECT_NE(std::string::npos, set.err.find("answers were lost")) << set.err;
+
+  // A search for one text printer lists it alone.
+  const CliResult search = RunCli(*lab, "search --csv --mac 44:A8:C2:00:00:01", "timeout 60");
+  EXPECT_EQ(0, search.status) << search.err;
+  EXPECT_EQ(2, CountOf(search.out, "\n")) << search.out.substr(0, 400);  // heading, row
+  EXPECT_EQ(1, CountOf(search.out, "\ntext,44:A8:C2:00:00:01,")) << search.out.substr(0, 400);
 }
 
 TEST(HostileNetwork, AMacBehindTwoInterfacesIsWrittenOnlyWhereTheUserSays) {

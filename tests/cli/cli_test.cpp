@@ -635,7 +635,7 @@ TEST(ChangeLog, OneJsonLinePerWriteInItsPlace) {
                 "\"detail\": null, \"family\": \"config\", \"mac\": \"02:00:00:00:00:0A\", "
                 "\"ip\": \"198.51.100.20\", \"mask\": \"255.255.255.0\", \"gateway\": "
                 "\"198.51.100.1\", \"port\": 9300, \"model\": 16, \"interface\": \"lan0\", "
-                "\"answered_from\": null, \"to\": \"203.0.113.255\"}",
+                "\"answered_from\": null, \"to\": \"203.0.113.255\", \"lost\": 0}",
             ChangeLine(record, when));
   EXPECT_EQ(16u, RunId().size());
   EXPECT_EQ(std::string::npos, RunId().find_first_not_of("0123456789abcdef"));

@@ -98,7 +98,8 @@ def error_of(stdout, stderr):
 
 
 def lost_answers(stderr):
-    """How many answers the system dropped, as netvora-cli reported on standard error."""
+    """How many answers the search could not list (dropped by the system, or beyond the
+    printers it lists of a family), as netvora-cli reported on standard error."""
     return sum(int(count) for count in LOST_ANSWERS.findall(stderr))
 
 

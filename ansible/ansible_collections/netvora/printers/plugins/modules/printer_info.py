@@ -66,7 +66,9 @@ printers:
       answered_from: 198.51.100.10
       to: null
 lost:
-  description: Answers that the system dropped for want of receive buffer room.
+  description: Answers the search could not list, so that printers may be missing from
+    C(printers): answers the system dropped for want of receive buffer room, and answers of
+    printers beyond the 65,536 that one search lists of a family.
   returned: always
   type: int
   sample: 0
