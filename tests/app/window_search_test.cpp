@@ -84,6 +84,7 @@ class WindowSearchTest : public QObject {
   void acknowledgementWithoutAWaitingSaveChangesNoRow();
   void secondWindowCannotBindButStillSearches();
   void threeHundredPrintersInOneBurstAreListedAndShownEach();
+  void answersLostToAFloodAreSaidOnceTheSearchHasEnded();
   void macPartsMoveTheFocus();
   void readWithAShortPartAsksForTheAddress();
   void readBroadcastsTheAddressAndListsItsPrinter();
@@ -510,6 +511,21 @@ void WindowSearchTest::threeHundredPrintersInOneBurstAreListedAndShownEach() {
   QCOMPARE(window.Address("1023_ip"), QStringLiteral("198.51.100.202"));
   QVERIFY(window.Find("1048_firmware_group")->isVisible());
   QTRY_VERIFY_WITH_TIMEOUT(window.VisibleStatus() == nullptr, SETTLE_TIMEOUT_MS);
+}
+
+void WindowSearchTest::answersLostToAFloodAreSaidOnceTheSearchHasEnded() {
+  // 70,000 made-up printers of each family: more than one search lists of a family.
+  auto peer = StartPeer({"--printer", "mac=02:00:00:00:00:01", "--flood", "70000"});
+  if (!peer) return;
+  Window window;
+  window.Search();
+  QVERIFY(window.Rows().contains(QStringLiteral("02:00:00:00:00:01")));
+  QTRY_VERIFY_WITH_TIMEOUT(window.VisibleStatus() == nullptr, 30000);
+  QTRY_COMPARE(m_messages.size(), size_t{1});
+  const QString said = m_messages.front().text;
+  QVERIFY2(said.contains(QLatin1String(" answers were lost: ")), qPrintable(said));
+  QVERIFY2(said.section(QLatin1Char(' '), 0, 0).toLong() > 0, qPrintable(said));
+  QVERIFY2(said.contains(QLatin1String("The list is not complete")), qPrintable(said));
 }
 
 void WindowSearchTest::macPartsMoveTheFocus() {
