@@ -137,7 +137,7 @@ TEST_F(ApplyTest, ADryRunShowsEachChangeAndWritesNothing) {
       "{\"gateway\": [\"198.51.100.1\", \"198.51.100.254\"]}, \"detail\": null, \"family\": "
       "\"config\", \"mac\": \"02:00:00:00:00:02\", \"ip\": \"198.51.100.11\", \"mask\": "
       "\"255.255.255.0\", \"gateway\": \"198.51.100.1\", \"port\": 9100, \"model\": 19, "
-      "\"interface\": \"lan0\", \"answered_from\": \"198.51.100.2\", \"to\": null}\n",
+      "\"interface\": \"lan0\", \"answered_from\": \"198.51.100.2\", \"to\": null, \"lost\": 0}\n",
       json.out);
 
   // A gateway the printer cannot reach is refused, as Save refuses it.
