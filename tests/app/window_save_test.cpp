@@ -83,6 +83,7 @@ void WindowSaveTest::init() {
 
 void WindowSaveTest::cleanup() {
   SetMessageBoxHandler(nullptr);
+  SetQuestionHandler(nullptr);
   SetPasswordPromptHandler(nullptr);
 }
 
@@ -149,13 +150,22 @@ void WindowSaveTest::textRowSaveWithoutAcknowledgementFails_data() {
   QTest::addColumn<bool>("networkDown");
   QTest::addColumn<QStringList>("messages");
   QTest::newRow("nobody answers") << false << QStringList();
+  // The new address cannot be asked for on a link that is down: the user says to write it.
   QTest::newRow("the PC's only interface went down after the search")
-      << true << QStringList{QStringLiteral("Sever Socket failed to send: %1").arg(ENETUNREACH)};
+      << true
+      << QStringList{QStringLiteral("198.51.100.30 could not be checked: whether another host "
+                                    "holds it cannot be asked where the printer is. Give the "
+                                    "printer this address all the same?"),
+                     QStringLiteral("Sever Socket failed to send: %1").arg(ENETUNREACH)};
 }
 
 void WindowSaveTest::textRowSaveWithoutAcknowledgementFails() {
   QFETCH(bool, networkDown);
   QFETCH(QStringList, messages);
+  SetQuestionHandler([this](const MessageRequest& request) {
+    m_events << request.text;
+    return true;
+  });
   auto peer = StartPeer({"--silent"});  // no text service: the test plays the printer
   if (!peer) return;
   Window window;
