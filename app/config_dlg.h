@@ -170,10 +170,10 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   void SaveConfigRow(size_t row, SettingsRequest request);
   // The settings the information group shows, as the user typed them.
   PrinterValues TypedValues() const;
-  // After the engine refused a write because another host holds its new address: true, with
-  // the request allowing it, when the user answers Yes to writing it all the same (default
-  // No); false for any other refusal.
-  bool AllowHeldAddress(const Outcome& refused, SettingsRequest* request);
+  // After the engine refused a write because another host holds its new address, or because
+  // that could not be checked: true, with the request allowing it, when the user answers Yes
+  // to writing it all the same (default No); false for any other refusal.
+  bool AllowAddressInDoubt(const Outcome& refused, SettingsRequest* request);
   // The engine's write into a configuration printer, run as RunBlocking runs it.
   Outcome WriteConfigRow(const FoundPrinter& printer, const SettingsRequest& request);
   // Arms the save timer for the text save's current wait.

@@ -5,8 +5,8 @@
 // printer's write blocks until its answer. "Save Completed !!!" shows only when the printer,
 // read back, holds what was saved; otherwise the window says what the printer did. A write
 // that the printer refuses for its password is repeated once with a password the user types;
-// one that would give the printer an address another host holds is made only when the user
-// says so.
+// one that would give the printer an address another host holds, or one that could not be
+// checked, is made only when the user says so.
 #include <optional>
 
 #include "app/config_dlg.h"
@@ -38,13 +38,17 @@ void CConfigDlg::SaveSettings() {
   }
 }
 
-bool CConfigDlg::AllowHeldAddress(const Outcome& refused, SettingsRequest* request) {
-  if (refused.reason != OutcomeReason::kAddressHeld) return false;
-  const bool yes = AskYesNo(this,
-                            TextFor(TEXT_ADDRESS_IN_USE, m_nCodePage)
-                                .arg(QString::fromStdString(FormatIpv4(request->values.ip)),
-                                     QString::fromStdString(FormatMac(refused.holder.data()))),
-                            TextFor(TEXT_ADDRESS_IN_USE_CAPTION, m_nCodePage));
+bool CConfigDlg::AllowAddressInDoubt(const Outcome& refused, SettingsRequest* request) {
+  if (!refused.AddressInDoubt()) return false;
+  const QString address = QString::fromStdString(FormatIpv4(request->values.ip));
+  const bool held = refused.reason == OutcomeReason::kAddressHeld;
+  const bool yes =
+      held ? AskYesNo(this,
+                      TextFor(TEXT_ADDRESS_IN_USE, m_nCodePage)
+                          .arg(address, QString::fromStdString(FormatMac(refused.holder.data()))),
+                      TextFor(TEXT_ADDRESS_IN_USE_CAPTION, m_nCodePage))
+           : AskYesNo(this, TextFor(TEXT_ADDRESS_UNCHECKED_QUESTION, m_nCodePage).arg(address),
+                      TextFor(TEXT_ADDRESS_UNCHECKED_CAPTION, m_nCodePage));
   request->allowHeldAddress = yes;
   return yes;
 }
@@ -69,10 +73,10 @@ void CConfigDlg::SaveTextRow(size_t row, SettingsRequest request) {
   const SendScope scope = m_search.Scope();
   std::optional<Outcome> refused;
   RunBlocking([&] { refused = CheckWrite(scope, printer, request); });
-  if (refused && AllowHeldAddress(*refused, &request)) refused.reset();
+  if (refused && AllowAddressInDoubt(*refused, &request)) refused.reset();
   if (refused) {
-    // An address another host holds and the user keeps off the printer says nothing more.
-    if (refused->reason != OutcomeReason::kAddressHeld) ShowOutcome(*refused);
+    // An address in doubt that the user keeps off the printer says nothing more.
+    if (!refused->AddressInDoubt()) ShowOutcome(*refused);
     return;
   }
   m_textSave.emplace(printer, request.values);
@@ -155,9 +159,10 @@ void CConfigDlg::ShowTextReadBack(size_t row, const FoundPrinter& readBack) {
 
 void CConfigDlg::SaveConfigRow(size_t row, SettingsRequest request) {
   Outcome outcome = WriteConfigRow(Printers().Row(row), request);
-  if (AllowHeldAddress(outcome, &request)) outcome = WriteConfigRow(Printers().Row(row), request);
-  // An address another host holds and the user keeps off the printer says nothing more.
-  if (outcome.reason == OutcomeReason::kAddressHeld) return;
+  if (AllowAddressInDoubt(outcome, &request))
+    outcome = WriteConfigRow(Printers().Row(row), request);
+  // An address in doubt that the user keeps off the printer says nothing more.
+  if (outcome.AddressInDoubt()) return;
   // The row holds the printer as it answered; a refused printer answered with its record,
   // password included, from which the retry with the typed password starts.
   if (outcome.readBack) (void)m_printerList->Update(row, *outcome.readBack);

@@ -187,5 +187,12 @@ constexpr CoreText TEXT_ADDRESS_IN_USE{
     "%1 is in use by %2. Give the printer this address all the same?",
     "%1 주소는 %2 장치가 사용하고 있습니다. 그래도 프린터에 이 주소를 지정하시겠습니까?"};
 constexpr CoreText TEXT_ADDRESS_IN_USE_CAPTION{"Address in use", "사용 중인 주소"};
+// "%1" is an address that the printer's link could not be asked about.
+constexpr CoreText TEXT_ADDRESS_UNCHECKED_QUESTION{
+    "%1 could not be checked: whether another host holds it cannot be asked where the printer "
+    "is. Give the printer this address all the same?",
+    "%1 주소가 사용 중인지 확인할 수 없습니다: 프린터가 있는 네트워크에 물어볼 수 없습니다. 그래도 "
+    "프린터에 이 주소를 지정하시겠습니까?"};
+constexpr CoreText TEXT_ADDRESS_UNCHECKED_CAPTION{"Address not checked", "확인할 수 없는 주소"};
 // The printer's address, which the window's download and test print read from a field.
 constexpr CoreText TEXT_TYPE_IP_ADDRESS = EnglishOnly("Please Type the IP Address");

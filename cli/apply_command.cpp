@@ -47,8 +47,10 @@ constexpr const char* APPLY_HELP =
     "  --to ADDRESS       reach the printers at this address (a printer's, or a subnet's\n"
     "                     broadcast address behind a router) without broadcasting\n"
     "                     (repeatable)\n"
-    "  --force            write new addresses even when another host holds them (each\n"
-    "                     new address is first asked for on its printer's network)\n";
+    "  --force            write new addresses even when another host holds them or\n"
+    "                     they cannot be checked (each new address is first asked for on\n"
+    "                     its printer's link; with --to it cannot be, so new addresses\n"
+    "                     are refused without --force)\n";
 
 // A plan row with the printer the search found for it (none when not found).
 struct Target {
@@ -241,8 +243,7 @@ int RunApplyFrom(const std::vector<std::string>& args, std::istream& input, std:
   for (size_t i = 0; i < checks.size(); ++i) {
     if (!checks[i]) continue;
     std::string refusal = OutcomeLine(*checks[i]);
-    if (checks[i]->reason == OutcomeReason::kAddressHeld)
-      refusal += " (--force writes it all the same)";
+    if (checks[i]->AddressInDoubt()) refusal += " (--force writes it all the same)";
     findings.push_back({writeLines[i], refusal});
   }
   std::stable_sort(findings.begin(), findings.end(),

@@ -42,7 +42,8 @@ constexpr const char* SET_HELP =
     "                     (repeatable)\n"
     "  --to ADDRESS       reach the printer at this address (or subnet broadcast\n"
     "                     address) behind a router, without broadcasting (repeatable)\n"
-    "  --force            write a new address even when another host holds it\n"
+    "  --force            write a new address even when another host holds it or it\n"
+    "                     cannot be checked\n"
     "  --dry-run          show each field that would change (old -> new); write nothing\n"
     "  --json             print the outcome as one JSON record instead of lines\n";
 // After the options of SET_HELP and CHANGE_LOG_OPTION_HELP.
@@ -52,9 +53,11 @@ constexpr const char* SET_HELP_CHECKS =
     "failure. The address must be one a printer can hold (not 0.0.0.0, 127.x.x.x,\n"
     "multicast, class E, the subnet's network or broadcast address; a contiguous mask\n"
     "leaving two hosts; a gateway that is none or another host of the printer's subnet).\n"
-    "A new address is first asked for on the printer's network (up to 1 s): one that\n"
-    "another host holds is refused unless --force is given. A MAC that answers on more\n"
-    "than one interface is refused unless --interface names one.\n";
+    "A new address is first asked for on the printer's link (ARP, 1 s): one that another\n"
+    "host holds is refused unless --force is given, and so is one that cannot be asked\n"
+    "for: with --to (the printer may be behind a router), or when the link cannot be\n"
+    "asked (on Linux the probe needs CAP_NET_RAW). A MAC that answers on more than one\n"
+    "interface is refused unless --interface names one.\n";
 
 // The password as the first line of the file at `path` (standard input for "-"), without its
 // line end.

@@ -13,7 +13,7 @@
 void PrintOutcome(const Outcome& outcome, const char* verb, std::ostream& err) {
   for (const std::string& message : OutcomeMessages(outcome, false))
     err << "netvora-cli " << verb << ": " << message << "\n";
-  if (outcome.reason == OutcomeReason::kAddressHeld)
+  if (outcome.AddressInDoubt())
     err << "netvora-cli " << verb << ": --force writes it all the same\n";
 }
 

@@ -1,27 +1,32 @@
 // Whether another host already holds an IPv4 address on a link: the address is asked for on
-// the link (an ARP request), and the hardware address that answers is read. On Linux
-// unprivileged: a datagram to the address out of the interface makes the system ask, and its
-// neighbour table (/proc/net/arp) gives the answer; on Windows the IP Helper's SendARP.
-// neighbour_probe.cpp holds the Linux side, neighbour_probe_windows.cpp the Windows side.
-// Blocking for at most the wait given; thread-safe.
+// that link, and every host that answers for it is reported by its hardware address. Only an
+// answer heard while the probe waits counts; what the system remembers of its neighbours
+// does not. On Linux an ARP probe (RFC 5227) on a packet socket bound to the interface,
+// which needs CAP_NET_RAW; on Windows the IP Helper's SendARP. neighbour_probe.cpp holds the
+// Linux side, neighbour_probe_windows.cpp the Windows side. Blocking for about the wait
+// given; thread-safe.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
+#include "common/arp_packet.h"
 #include "common/net_interfaces.h"
 
 struct NeighbourProbe {
   enum class Result {
-    kHeld,       // a host answered for the address: `mac` is its hardware address
-    kFree,       // nobody answered within the wait
-    kNotOnLink,  // the address is not in the interface's subnet: no host there can be asked
-    kFailed,     // the system could not ask (no socket, no table to read)
+    kAnswered,  // hosts answered for the address: `holders`
+    kFree,      // nobody answered within the wait
+    kFailed,    // the link could not be asked: `systemError` says why
   };
   Result result = Result::kFailed;
-  std::array<uint8_t, 6> mac{};
+  // kAnswered: the hardware address of every host that answered, each once, in the order
+  // of their first answers.
+  std::vector<HardwareAddress> holders;
+  int systemError = 0;  // kFailed: the system's error code (errno; on Windows SendARP's)
 };
 
-// Asks for `address` (network order) on the link of `via` for up to `waitMs`.
+// Asks for `address` (network order) on the link of `via` for `waitMs`, never through a
+// router: a host route to the address does not change where it is asked.
 [[nodiscard]] NeighbourProbe ProbeNeighbour(uint32_t address, const NetInterface& via,
                                             uint32_t waitMs);

@@ -83,6 +83,13 @@ Outcome Outcome::AddressHeld(uint32_t address, const std::array<uint8_t, 6>& hol
   return rejected;
 }
 
+Outcome Outcome::AddressUnchecked(uint32_t address, int systemError) {
+  Outcome rejected = Ending(OutcomeKind::kRejected, OutcomeReason::kAddressUnchecked);
+  rejected.address = FormatIpv4(address);
+  rejected.systemError = systemError;
+  return rejected;
+}
+
 Outcome Outcome::NotAPrinterAddress(std::string address, std::string rule) {
   Outcome rejected =
       Ending(OutcomeKind::kRejected, OutcomeReason::kNotAPrinterAddress, std::move(rule));

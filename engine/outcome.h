@@ -41,10 +41,13 @@ enum class OutcomeReason {
   kNotAcknowledged,  // a text printer did not acknowledge the write
   kNotConfirmed,     // the printer gave no valid final reply to the firmware file
   // kRejected
-  kAddressUnusable,     // the address and mask break a rule (detail: the rule)
-  kGatewayUnusable,     // the gateway is none of the printer's subnet (detail: the rule)
-  kRecordCheck,         // the record fails the write's own checks (writeError: SET_ERR_*)
-  kAddressHeld,         // another host holds the new address (address, holder)
+  kAddressUnusable,  // the address and mask break a rule (detail: the rule)
+  kGatewayUnusable,  // the gateway is none of the printer's subnet (detail: the rule)
+  kRecordCheck,      // the record fails the write's own checks (writeError: SET_ERR_*)
+  kAddressHeld,      // another host holds the new address (address, holder)
+  // Whether another host holds the new address could not be checked (address; systemError:
+  // why asking the printer's link failed, 0 when the printer is reached at an address)
+  kAddressUnchecked,
   kNotAPrinterAddress,  // an address no printer can have (address; detail: the rule)
   kFileUnusable,        // the firmware file cannot be downloaded (detail: why)
   // kFailed
@@ -65,8 +68,9 @@ struct Outcome {
   // kRecordCheck, and kSocket of a configuration write: the write's SET_ERR_* code.
   int writeError = 0;
   int connectError = 0;  // kNotConnected: the connect's TCP_ERR_* code
-  int systemError = 0;   // kSocket: the system's error code
-  std::string address;   // kAddressHeld, kNotAPrinterAddress: the address concerned, dotted
+  int systemError = 0;   // kSocket, kAddressUnchecked: the system's error code
+  // kAddressHeld, kAddressUnchecked, kNotAPrinterAddress: the address concerned, dotted
+  std::string address;
   std::array<uint8_t, 6> holder{};  // kAddressHeld: the hardware address of the holder
   // The printer as it answered (kStored, kKept, and kRefused when its answer carried a record).
   std::optional<FoundPrinter> readBack;
@@ -86,6 +90,7 @@ struct Outcome {
   static Outcome GatewayUnusable(std::string rule);
   static Outcome RecordCheck(int writeError);
   static Outcome AddressHeld(uint32_t address, const std::array<uint8_t, 6>& holder);
+  static Outcome AddressUnchecked(uint32_t address, int systemError);
   static Outcome NotAPrinterAddress(std::string address, std::string rule);
   static Outcome FileUnusable(std::string why);
   static Outcome SocketFailure(std::string what, int systemError);
@@ -100,6 +105,11 @@ struct Outcome {
   bool Done() const {
     return kind == OutcomeKind::kStored || kind == OutcomeKind::kPrinted ||
            kind == OutcomeKind::kAccepted;
+  }
+  // A refusal of a new address that the user may overrule (SettingsRequest's
+  // allowHeldAddress): another host holds it, or whether one does could not be checked.
+  bool AddressInDoubt() const {
+    return reason == OutcomeReason::kAddressHeld || reason == OutcomeReason::kAddressUnchecked;
   }
   // Whether the request reached the printer, which may have changed: every outcome but
   // rejected and failed.

@@ -59,6 +59,11 @@ std::vector<std::string> OutcomeMessages(const Outcome& outcome, bool korean) {
     }
     case OutcomeReason::kAddressHeld:
       return {Worded(TEXT_ADDRESS_HELD, korean, outcome.address, FormatMac(outcome.holder.data()))};
+    case OutcomeReason::kAddressUnchecked:
+      if (outcome.systemError == 0)
+        return {Worded(TEXT_ADDRESS_UNCHECKED_ROUTED, korean, outcome.address)};
+      return {Worded(TEXT_ADDRESS_UNCHECKED, korean, outcome.address,
+                     SocketErrorText(outcome.systemError))};
     case OutcomeReason::kNotAPrinterAddress:
       return {Worded(TEXT_UNUSABLE_PRINTER_ADDRESS, korean, outcome.address, outcome.detail)};
     case OutcomeReason::kFileUnusable:

@@ -82,9 +82,17 @@ bool Probes(const FoundPrinter& printer, const SettingsRequest& request) {
   return !request.allowHeldAddress && request.values.ip != printer.Values().ip;
 }
 
-std::optional<Outcome> HeldRefusal(const SettingsRequest& request, const AddressHolder& holder) {
-  if (!holder.held) return std::nullopt;
-  return Outcome::AddressHeld(request.values.ip, holder.mac);
+// The refusal of a new address that another host holds or that could not be checked.
+std::optional<Outcome> AddressRefusal(const SettingsRequest& request, const AddressCheck& check) {
+  switch (check.verdict) {
+    case AddressCheck::Verdict::kFree:
+      return std::nullopt;
+    case AddressCheck::Verdict::kHeld:
+      return Outcome::AddressHeld(request.values.ip, check.holder);
+    case AddressCheck::Verdict::kUnchecked:
+      break;
+  }
+  return Outcome::AddressUnchecked(request.values.ip, check.systemError);
 }
 
 // The configuration printer as a search in `scope` finds it again after a write: out of the
@@ -128,7 +136,7 @@ std::optional<Outcome> CheckWrite(const SendScope& scope, const FoundPrinter& pr
                                   const SettingsRequest& request) {
   if (std::optional<Outcome> refused = RefuseNewValues(printer, request.values)) return refused;
   if (!Probes(printer, request)) return std::nullopt;
-  return HeldRefusal(request, FindAddressHolder(scope, printer, request.values.ip));
+  return AddressRefusal(request, CheckNewAddress(scope, printer, request.values.ip));
 }
 
 std::vector<std::optional<Outcome>> CheckWrites(const SendScope& scope,
@@ -144,8 +152,8 @@ std::vector<std::optional<Outcome>> CheckWrites(const SendScope& scope,
     for (size_t n = first; n < std::min(probed.size(), first + PROBES_AT_ONCE); ++n) {
       probes.emplace_back([&, i = probed[n]] {
         const PlannedWrite& write = writes[i];
-        checks[i] = HeldRefusal(write.request,
-                                FindAddressHolder(scope, *write.printer, write.request.values.ip));
+        checks[i] = AddressRefusal(write.request,
+                                   CheckNewAddress(scope, *write.printer, write.request.values.ip));
       });
     }
     for (std::thread& probe : probes) probe.join();

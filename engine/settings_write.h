@@ -4,10 +4,10 @@
 // alone is read back by a search); a text printer acknowledges it and is then read back by
 // its MAC address. Only answers that come in on the interface the printer answered the
 // search on count. Before anything goes out, the engine checks the request: the address
-// rules, and whether another host holds a new address. Blocking (a check up to
-// ADDRESS_PROBE_WAIT_MS; WriteConfigSettings up to 3 s, and a search when it reads back;
-// WriteTextSettings up to TEXT_SET_ACK_WAIT_MS for the acknowledgement and
-// TEXT_READ_BACK_WAIT_MS for the read-back). TextSettingsWrite is the text write as a
+// rules, and whether another host holds a new address, asked on the printer's link.
+// Blocking (a check about ADDRESS_PROBE_WAIT_MS; WriteConfigSettings up to 3 s, and a search
+// when it reads back; WriteTextSettings up to TEXT_SET_ACK_WAIT_MS for the acknowledgement
+// and TEXT_READ_BACK_WAIT_MS for the read-back). TextSettingsWrite is the text write as a
 // session, for a caller that sends and receives on its own channel. Not thread-safe.
 #pragma once
 
@@ -34,7 +34,8 @@ struct SettingsRequest {
   // also to a printer that reported none; the one the printer reported when not given. The
   // password a user types after a refusal comes in here for the second write.
   std::optional<std::string> password;
-  // Write a new address even when another host holds it (the user said so).
+  // Write a new address without asking the printer's link for it: even when another host
+  // holds it, or when that cannot be checked (the user said so).
   bool allowHeldAddress = false;
 };
 
@@ -46,8 +47,10 @@ struct PlannedWrite {
 
 // The checks of a write, nothing sent to the printer: kRejected when the values break the
 // address rules (kAddressUnusable, kGatewayUnusable, detail the rule), or when the write
-// gives the printer a new address that another host on its link holds (kAddressHeld; not
-// asked with allowHeldAddress). Nothing when the write may go out.
+// gives the printer a new address that another host on its link holds (kAddressHeld), or
+// one that could not be checked (kAddressUnchecked: the scope is directed, the printer's
+// interface is not listed, or its link could not be asked); neither is asked with
+// allowHeldAddress. Nothing when the write may go out.
 [[nodiscard]] std::optional<Outcome> CheckWrite(const SendScope& scope, const FoundPrinter& printer,
                                                 const SettingsRequest& request);
 

@@ -43,6 +43,17 @@ constexpr CoreText TEXT_WRONG_GATEWAY{
 constexpr CoreText TEXT_ADDRESS_HELD{"%1 is in use by %2; nothing was written.",
                                      "%1 주소는 %2 장치가 사용하고 있습니다. 아무것도 쓰지 "
                                      "않았습니다."};
+// A new address that the printer's link could not be asked about: "%1" is the address; the
+// printer reached at an address (perhaps through a router), or "%2" the system's error.
+constexpr CoreText TEXT_ADDRESS_UNCHECKED_ROUTED{
+    "%1 could not be checked: the printer is reached at an address, not on a link of this PC, "
+    "so no host that holds it can be asked; nothing was written.",
+    "%1 주소가 사용 중인지 확인할 수 없습니다: 프린터가 이 PC의 네트워크가 아닌 주소로 연결되어 "
+    "있어 그 주소를 가진 장치에 물어볼 수 없습니다. 아무것도 쓰지 않았습니다."};
+constexpr CoreText TEXT_ADDRESS_UNCHECKED{
+    "%1 could not be checked: the printer's link cannot be asked (%2); nothing was written.",
+    "%1 주소가 사용 중인지 확인할 수 없습니다: 프린터의 네트워크에 물어볼 수 없습니다(%2). "
+    "아무것도 쓰지 않았습니다."};
 // "%1" is the address, "%2" the rule it breaks.
 constexpr CoreText TEXT_UNUSABLE_PRINTER_ADDRESS{
     "%1 cannot be a printer's address: %2; nothing was sent.",

@@ -1,6 +1,7 @@
 // The window's Save on a real network: the real main window (offscreen) in the lab's client
 // namespace, the simulator's printers in the printers' namespace, which store what the
 // window sends. Every exchange here stays inside the lab.
+#include <QAction>
 #include <QLineEdit>
 #include <QtTest>
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "common/byte_reader.h"
 #include "common/code_page.h"
 #include "common/socket_port.h"
+#include "controls/ip_address_field.h"
 #include "protocol/config_header.h"
 #include "protocol/settings_write.h"
 #include "tests/app/dialog_answerer.h"
@@ -43,8 +45,8 @@ class WindowSaveTest : public QObject {
   void textRowSaveWithoutASocketSendsNothing();
   void aPrintersOwnPortIsShownAndKeptAndNoReplyOpensABox_data();
   void aPrintersOwnPortIsShownAndKeptAndNoReplyOpensABox();
-  void aNewAddressThatAnotherHostHoldsIsAskedAboutFirst_data();
-  void aNewAddressThatAnotherHostHoldsIsAskedAboutFirst();
+  void aNewAddressHeldOrNotCheckedIsAskedAboutFirst_data();
+  void aNewAddressHeldOrNotCheckedIsAskedAboutFirst();
   void saveRefusesWhatAPrinterCannotHold_data();
   void saveRefusesWhatAPrinterCannotHold();
   void configRowSave_data();
@@ -81,6 +83,7 @@ void WindowSaveTest::init() {
 
 void WindowSaveTest::cleanup() {
   SetMessageBoxHandler(nullptr);
+  SetQuestionHandler(nullptr);
   SetPasswordPromptHandler(nullptr);
 }
 
@@ -147,13 +150,22 @@ void WindowSaveTest::textRowSaveWithoutAcknowledgementFails_data() {
   QTest::addColumn<bool>("networkDown");
   QTest::addColumn<QStringList>("messages");
   QTest::newRow("nobody answers") << false << QStringList();
+  // The new address cannot be asked for on a link that is down: the user says to write it.
   QTest::newRow("the PC's only interface went down after the search")
-      << true << QStringList{QStringLiteral("Sever Socket failed to send: %1").arg(ENETUNREACH)};
+      << true
+      << QStringList{QStringLiteral("198.51.100.30 could not be checked: whether another host "
+                                    "holds it cannot be asked where the printer is. Give the "
+                                    "printer this address all the same?"),
+                     QStringLiteral("Sever Socket failed to send: %1").arg(ENETUNREACH)};
 }
 
 void WindowSaveTest::textRowSaveWithoutAcknowledgementFails() {
   QFETCH(bool, networkDown);
   QFETCH(QStringList, messages);
+  SetQuestionHandler([this](const MessageRequest& request) {
+    m_events << request.text;
+    return true;
+  });
   auto peer = StartPeer({"--silent"});  // no text service: the test plays the printer
   if (!peer) return;
   Window window;
@@ -256,17 +268,22 @@ void WindowSaveTest::aPrintersOwnPortIsShownAndKeptAndNoReplyOpensABox() {
   QCOMPARE(deepest, 1);
 }
 
-void WindowSaveTest::aNewAddressThatAnotherHostHoldsIsAskedAboutFirst_data() {
+void WindowSaveTest::aNewAddressHeldOrNotCheckedIsAskedAboutFirst_data() {
   QTest::addColumn<QString>("locale");
   QTest::addColumn<bool>("yes");
+  // Found by a search at the printers' address, whose link the window cannot ask.
+  QTest::addColumn<bool>("atAnAddress");
   QTest::addColumn<QString>("question");  // its start, before the holder's MAC
-  QTest::newRow("English, No") << "en_US.UTF-8" << false << "198.51.100.77 is in use by ";
-  QTest::newRow("Korean, Yes") << "ko_KR.UTF-8" << true << "198.51.100.77 주소는 ";
+  QTest::newRow("English, No") << "en_US.UTF-8" << false << false << "198.51.100.77 is in use by ";
+  QTest::newRow("Korean, Yes") << "ko_KR.UTF-8" << true << false << "198.51.100.77 주소는 ";
+  QTest::newRow("English, at an address, Yes")
+      << "en_US.UTF-8" << true << true << "198.51.100.77 could not be checked: ";
 }
 
-void WindowSaveTest::aNewAddressThatAnotherHostHoldsIsAskedAboutFirst() {
+void WindowSaveTest::aNewAddressHeldOrNotCheckedIsAskedAboutFirst() {
   QFETCH(QString, locale);
   QFETCH(bool, yes);
+  QFETCH(bool, atAnAddress);
   QFETCH(QString, question);
   setenv("LANG", locale.toUtf8().constData(), 1);
   std::vector<MessageRequest> asked;
@@ -281,7 +298,19 @@ void WindowSaveTest::aNewAddressThatAnotherHostHoldsIsAskedAboutFirst() {
                              "ip addr add 198.51.100.77/24 dev eth0", nullptr),
            0);
   Window window;
-  window.Search();
+  if (atAnAddress) {
+    DialogAnswerer address({[](QWidget* dialog) {
+      auto* field = dialog->findChild<CIpAddressField*>(QStringLiteral("address_search_ip"));
+      for (const char c : std::string(LAB_PRINTER_ADDRESS))
+        QTest::keyClick(field->focusWidget(), c);
+      QTest::keyClick(field->focusWidget(), Qt::Key_Return);
+    }});
+    window.Find<QAction>("search_at_address_action")->trigger();
+    QVERIFY(address.Done());
+    QTRY_VERIFY_WITH_TIMEOUT(window.VisibleStatus() == nullptr, SAVE_OUTCOME_TIMEOUT_MS);
+  } else {
+    window.Search();
+  }
   QCOMPARE(window.Rows(), QStringList{"02:00:00:00:00:01"});
   window.TypeAddress("1023_ip", QStringLiteral("198.51.100.77"));
   StatusAnswerer answerer;

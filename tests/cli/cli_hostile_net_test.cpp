@@ -346,3 +346,59 @@ TEST(HostileNetwork, SetRefusesAnAddressAnotherPrinterOfTheSearchHolds) {
   EXPECT_EQ(std::string::npos, sim.Log().find("stored")) << sim.Log();
   std::remove(log.c_str());
 }
+
+TEST(HostileNetwork, ANewAddressThatCannotBeCheckedIsRefusedUnlessForced) {
+  NETVORA_REQUIRE_LAB(lab);
+  SimProcess sim(*lab, "--printer mac=02:00:00:00:00:01,ip=198.51.100.10");
+  ASSERT_TRUE(sim.Listening());
+  const std::string log = TempPath("unchecked.jsonl");
+  const std::string plan = TempPath("unchecked.csv");
+  std::ofstream(plan) << "mac,ip\n02:00:00:00:00:01,198.51.100.78\n";
+  const std::string routed = " could not be checked: the printer is reached at an address";
+  const std::string unasked = " could not be checked: the printer's link cannot be asked (";
+  // Without CAP_NET_RAW the printer's link cannot be asked; everything else still works.
+  const std::string noRawSockets = "setpriv --inh-caps=-net_raw --bounding-set=-net_raw";
+  const struct {
+    const char* name;
+    std::string args;
+    std::string launcher;
+    std::string refusal;
+  } rows[] = {
+      {"set --to", "set --to 198.51.100.2 --mac 02:00:00:00:00:01 --ip 198.51.100.78", "",
+       "198.51.100.78" + routed},
+      {"set --to --json", "set --json --to 198.51.100.2 --mac 02:00:00:00:00:01 --ip 198.51.100.78",
+       "", "198.51.100.78" + routed},
+      {"set's dry run --to",
+       "set --dry-run --to 198.51.100.2 --mac 02:00:00:00:00:01 --ip 198.51.100.78", "",
+       "198.51.100.78" + routed},
+      {"apply --to", "apply --to 198.51.100.2 " + plan, "", "line 2: 198.51.100.78" + routed},
+      {"set where the link cannot be asked", "set --mac 02:00:00:00:00:01 --ip 198.51.100.78",
+       noRawSockets, "198.51.100.78" + unasked},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const CliResult run = RunCli(*lab, row.args + " --log " + log, "timeout 30 " + row.launcher);
+    EXPECT_EQ(2, run.status) << run.err;
+    EXPECT_NE(std::string::npos, run.err.find(row.refusal)) << run.err;
+    EXPECT_NE(std::string::npos, run.err.find("--force writes it all the same")) << run.err;
+    if (row.args.find("--json") != std::string::npos) {
+      EXPECT_NE(std::string::npos, run.out.find("\"outcome\": \"rejected\"")) << run.out;
+      EXPECT_NE(std::string::npos, run.out.find(row.refusal)) << run.out;
+    }
+  }
+  EXPECT_EQ(std::string::npos, sim.Log().find("stored")) << sim.Log();
+  // A write through --to that keeps the printer's address asks nothing; --force writes a new
+  // one.
+  const CliResult port =
+      RunCli(*lab, "set --log " + log + " --to 198.51.100.2 --mac 02:00:00:00:00:01 --port 9300");
+  EXPECT_EQ(0, port.status) << port.err;
+  const CliResult forced =
+      RunCli(*lab, "set --log " + log +
+                       " --force --to 198.51.100.2 --mac 02:00:00:00:00:01 --ip "
+                       "198.51.100.78");
+  EXPECT_EQ(0, forced.status) << forced.err;
+  EXPECT_NE(std::string::npos, sim.Log().find("stored 02:00:00:00:00:01 ip=198.51.100.78"))
+      << sim.Log();
+  std::remove(plan.c_str());
+  std::remove(log.c_str());
+}

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/socket_port.h"
 #include "tcp/tcp_link.h"
 #include "tests/common/address.h"
 
@@ -75,6 +76,22 @@ TEST(OutcomeMessages, WordEveryEndingInBothLanguages) {
        {"198.51.100.77 is in use by 02:00:00:00:00:63; nothing was written."},
        {"198.51.100.77 주소는 02:00:00:00:00:63 장치가 사용하고 있습니다. 아무것도 쓰지 "
         "않았습니다."}},
+      {"an address not checked: the printer reached at an address",
+       Outcome::AddressUnchecked(Address("198.51.100.77"), 0),
+       "rejected",
+       {"198.51.100.77 could not be checked: the printer is reached at an address, not on a "
+        "link of this PC, so no host that holds it can be asked; nothing was written."},
+       {"198.51.100.77 주소가 사용 중인지 확인할 수 없습니다: 프린터가 이 PC의 네트워크가 아닌 "
+        "주소로 연결되어 있어 그 주소를 가진 장치에 물어볼 수 없습니다. 아무것도 쓰지 "
+        "않았습니다."}},
+      {"an address not checked: the link could not be asked",
+       Outcome::AddressUnchecked(Address("198.51.100.77"), 1),
+       "rejected",
+       {"198.51.100.77 could not be checked: the printer's link cannot be asked (" +
+        SocketErrorText(1) + "); nothing was written."},
+       {"198.51.100.77 주소가 사용 중인지 확인할 수 없습니다: 프린터의 네트워크에 물어볼 수 "
+        "없습니다(" +
+        SocketErrorText(1) + "). 아무것도 쓰지 않았습니다."}},
       {"an address no printer can have",
        Outcome::NotAPrinterAddress("127.0.0.1", "127.x.x.x is the loopback network"),
        "rejected",

@@ -1,6 +1,7 @@
 // The checks a write must pass before anything goes out: the address rules, refused with
-// the rule in words; nothing is asked of the network (no interface is listed, so no address
-// is probed).
+// the rule in words, and a new address that no link of the PC can be asked about; nothing is
+// asked of the network (no interface is listed, or the scope is directed, so no address is
+// probed).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,7 +47,8 @@ TEST(CheckWrites, RefuseWhatAPrinterCannotHold) {
   };
   FoundPrinter printer;
   std::vector<PlannedWrite> writes;
-  for (const auto& row : rows) writes.push_back({&printer, {row.values, std::nullopt, false}});
+  // Allowed past the address probe, which has no link to ask here.
+  for (const auto& row : rows) writes.push_back({&printer, {row.values, std::nullopt, true}});
   const std::vector<std::optional<Outcome>> checks = CheckWrites(SendScope(), writes);
   ASSERT_EQ(std::size(rows), checks.size());
   for (size_t i = 0; i < checks.size(); ++i) {
@@ -60,6 +62,40 @@ TEST(CheckWrites, RefuseWhatAPrinterCannotHold) {
     const std::optional<Outcome> single = CheckWrite(SendScope(), printer, writes[i].request);
     ASSERT_TRUE(single.has_value());
     EXPECT_EQ(checks[i]->reason, single->reason);
+  }
+}
+
+TEST(CheckWrites, RefuseANewAddressThatNoLinkCanBeAskedAboutUnlessAllowed) {
+  PrinterInfo record{};
+  record.ipAddress = Address("198.51.100.10");
+  record.subnetMask = Address("255.255.255.0");
+  const FoundPrinter printer = ConfigPrinter(record, 1);  // an interface neither scope lists
+  const PrinterValues kept = printer.Values();
+  PrinterValues moved = kept;
+  moved.ip = Address("198.51.100.77");
+  const struct {
+    const char* name;
+    SendScope scope;
+    PrinterValues values;
+    bool allowed;
+    bool refused;
+  } rows[] = {
+      {"directed: the printer's link is not asked", DirectedScope({Address("203.0.113.2")}), moved,
+       false, true},
+      {"directed, allowed", DirectedScope({Address("203.0.113.2")}), moved, true, false},
+      {"the printer's interface is not listed", SendScope(), moved, false, true},
+      {"directed, the address kept", DirectedScope({Address("203.0.113.2")}), kept, false, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::optional<Outcome> refused =
+        CheckWrite(row.scope, printer, {row.values, std::nullopt, row.allowed});
+    ASSERT_EQ(row.refused, refused.has_value());
+    if (!refused) continue;
+    EXPECT_EQ(OutcomeKind::kRejected, refused->kind);
+    EXPECT_EQ(OutcomeReason::kAddressUnchecked, refused->reason);
+    EXPECT_EQ("198.51.100.77", refused->address);
+    EXPECT_TRUE(refused->AddressInDoubt());
   }
 }
 

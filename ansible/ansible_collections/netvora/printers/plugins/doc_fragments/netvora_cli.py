@@ -41,9 +41,10 @@ options:
 options:
   force:
     description:
-      - Write a new address even when another host holds it. Without it, each new address
-        is first asked for on its printer's network and one that another host holds fails
-        the task before anything is written.
+      - Write a new address even when another host holds it or it could not be checked.
+        Without it, each new address is first asked for on its printer's link and one that
+        another host holds fails the task before anything is written, as does one that
+        cannot be asked for (with C(to), or where netvora-cli lacks CAP_NET_RAW).
     type: bool
     default: false
   log:
