@@ -17,7 +17,6 @@
 #include "app/texts.h"
 #include "common/byte_reader.h"
 #include "common/clock.h"
-#include "controls/icon_resources.h"
 
 SendScope CConfigDlg::EveryInterface() {
   SendScope scope;
@@ -37,16 +36,12 @@ void CConfigDlg::SearchAtAddress() {
 
 void CConfigDlg::SearchInScope(SendScope scope) {
   ResetRows();
-  m_btnSearch->setFont(font());
-  m_btnSearch->SetIcon(IDI_SEARCH_BUSY, 32, 32);
-  m_btnSearch->SetFlat(false, true);
+  m_searchBar->ShowSearchBusy(true);
   repaint();  // the busy icon shows before the blocking work starts
   BeginSearch(std::move(scope), std::nullopt);
   RunConfigSearch();
   SelectionChanged();
-  m_btnSearch->setFont(font());
-  m_btnSearch->SetIcon(IDI_SEARCH, 32, 32);
-  m_btnSearch->SetFlat(false, true);
+  m_searchBar->ShowSearchBusy(false);
   UpdateData(false);
 }
 

@@ -312,7 +312,7 @@ void ConfigDlgTest::enterAndEscapeDoNothing() {
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
   auto* search = dialog.findChild<QPushButton*>(QStringLiteral("1003_search"));
   // Only counted here: a search must never broadcast from this machine's own network.
-  QObject::disconnect(search, &QPushButton::clicked, &dialog, nullptr);
+  QObject::disconnect(search, &QPushButton::clicked, nullptr, nullptr);
   QSignalSpy clicked(search, &QPushButton::clicked);
   search->setFocus();
   QTest::keyClick(search, Qt::Key_Return);
