@@ -94,7 +94,7 @@ bool IsEnterOrEscape(const QEvent* event) {
 
 }  // namespace
 
-CConfigDlg::CConfigDlg(QWidget* parent)
+CConfigDlg::CConfigDlg(QWidget* parent, WarmUp* fonts)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       m_nCodePage(SystemCodePage()) {
@@ -105,10 +105,13 @@ CConfigDlg::CConfigDlg(QWidget* parent)
   setFont(QFont(QStringLiteral("Arial"), 10));
   {
     const ApplicationFontWhileBuilding buildFont(font());
-    CreateControls(DialogUnits(font()));
+    ControlPlacer placer(this);
+    CreateFontFreeControls(&placer);
+    CreateMenu();
+    if (fonts != nullptr) fonts->Wait();  // the first font comes next
+    CreateControls(DialogUnits(font()), &placer);
     SetTabOrder();
     ConnectViews();
-    CreateMenu();
     OnInitDialog();
   }
   qApp->installEventFilter(this);
@@ -117,57 +120,18 @@ CConfigDlg::CConfigDlg(QWidget* parent)
 // Destruction closes and deletes the broadcast socket, if there is one.
 CConfigDlg::~CConfigDlg() = default;
 
-void CConfigDlg::CreateControls(const DialogUnits& units) {
-  setFixedSize(units.ToPixels(0, 0, DIALOG_WIDTH_DU, DIALOG_HEIGHT_DU).size());
+void CConfigDlg::CreateFontFreeControls(ControlPlacer* placer) {
   setWindowTitle(TextFor(TEXT_MAIN_CAPTION, m_nCodePage));
-  const ControlPlacer placer(this, units);
-  m_searchBar = new CSearchBar(this, units, m_nCodePage);
-  m_listResults = placer.Place<QListView>("1017_results", 8, 90, 77, 94);
+  m_listResults = placer->Place<QListView>("1017_results", 8, 90, 77, 94);
   m_printerList = new CPrinterListModel(&m_search, this);
   m_listResults->setModel(m_printerList);
   // Every row is one line of a MAC address: laid out alike, tens of thousands stay quick.
   m_listResults->setUniformItemSizes(true);
   m_listResults->setAccessibleName(TextFor(TEXT_RESULTS_NAME, m_nCodePage));
-  m_settings = new CSettingsPanel(this, units, m_nCodePage);
-  m_firmwarePanel = new CFirmwarePanel(this, units, m_nCodePage);
-  m_btnSave = placer.PlaceButton("1026_save", TextFor(TEXT_SAVE, m_nCodePage), 8, 188, 78, 19);
-  m_btnExit = placer.PlaceButton("1005_exit", TextFor(TEXT_EXIT, m_nCodePage), 221, 188, 97, 19);
-  m_btnTestPrint = placer.PlaceButton("1027_test_print", TextFor(TEXT_TEST_PRINT, m_nCodePage), 102,
-                                      188, 95, 19);
-  placer.PlaceGroup("1054_info_group", TextFor(TEXT_INFO_GROUP, m_nCodePage), 3, 61, 208, 151,
-                    CXPGroupBox::ALIGN_CENTER);
-  m_labelVersion = placer.PlaceLabel("1052_version_label", TextFor(TEXT_VERSION_LABEL, m_nCodePage),
-                                     9, 75, 49, 8, Qt::AlignRight);
-  m_editFwVersion = placer.Place<QLineEdit>("1046_version", 61, 74, 24, 12);
-  m_editFwVersion->setAlignment(Qt::AlignCenter);
-  m_editFwVersion->setEnabled(false);
-  m_labelVersion->setBuddy(m_editFwVersion);
-  auto* plainGroup = placer.Place<QGroupBox>("none_plain_group", 210, 178, 113, 34);
-  plainGroup->setAttribute(Qt::WA_TransparentForMouseEvents);
-  plainGroup->lower();  // a frame painted behind the controls inside it
-
-  // The dialog's store of text replies stays hidden and empty: the table of found printers
-  // holds every printer's answer.
-  placer.Place<QListWidget>("1032_replies", 222, 172, 72, 12)->hide();
-  // The serial settings stay hidden and disabled (1033 baud, 1034 data bits, 1035 parity,
-  // 1036 stop bits, 1037 flow).
-  for (int i = 0; i < 5; ++i) {
-    const SerialList& list = SERIAL_LISTS[i];
-    auto* combo = placer.Place<QComboBox>(list.name, 67, 132 + 16 * i, 48, 12);
-    for (const char* item : list.items) combo->addItem(QString::fromLatin1(item));
-    combo->setCurrentIndex(list.selected);
-    const QByteArray name = QByteArray("none_") + (list.name + 5) + "_label";
-    QLabel* label = placer.PlaceLabel(name.constData(), TextFor(list.label, m_nCodePage), 10,
-                                      136 + 16 * i, 50, 8);
-    for (QWidget* control : std::initializer_list<QWidget*>{combo, label}) {
-      control->hide();
-      control->setEnabled(false);
-    }
-  }
-  m_editTrace = placer.Place<QPlainTextEdit>("1040_trace", 211, 185, 103, 12);
-  m_editTrace->hide();
-  m_editTrace->setEnabled(false);
-
+  m_btnSave = placer->PlaceButton("1026_save", TextFor(TEXT_SAVE, m_nCodePage), 8, 188, 78, 19);
+  m_btnExit = placer->PlaceButton("1005_exit", TextFor(TEXT_EXIT, m_nCodePage), 221, 188, 97, 19);
+  m_btnTestPrint = placer->PlaceButton("1027_test_print", TextFor(TEXT_TEST_PRINT, m_nCodePage),
+                                       102, 188, 95, 19);
   const int testPrintIcon =
       m_nCodePage == CODE_PAGE_KOREAN ? IDI_TEST_PRINT_KOREAN : IDI_TEST_PRINT;
   const std::pair<CHoverButton*, int> buttons[] = {
@@ -176,6 +140,47 @@ void CConfigDlg::CreateControls(const DialogUnits& units) {
     button->PreSubclassWindow(CHoverButton::TYPE_PUSH);
     ShowButtonIcon(button, icon);
   }
+  m_labelVersion = placer->PlaceLabel(
+      "1052_version_label", TextFor(TEXT_VERSION_LABEL, m_nCodePage), 9, 75, 49, 8, Qt::AlignRight);
+
+  // The dialog's store of text replies stays hidden and empty: the table of found printers
+  // holds every printer's answer.
+  placer->Place<QListWidget>("1032_replies", 222, 172, 72, 12)->hide();
+  // The serial settings stay hidden and disabled (1033 baud, 1034 data bits, 1035 parity,
+  // 1036 stop bits, 1037 flow).
+  for (int i = 0; i < 5; ++i) {
+    const SerialList& list = SERIAL_LISTS[i];
+    auto* combo = placer->Place<QComboBox>(list.name, 67, 132 + 16 * i, 48, 12);
+    for (const char* item : list.items) combo->addItem(QString::fromLatin1(item));
+    combo->setCurrentIndex(list.selected);
+    const QByteArray name = QByteArray("none_") + (list.name + 5) + "_label";
+    QLabel* label = placer->PlaceLabel(name.constData(), TextFor(list.label, m_nCodePage), 10,
+                                       136 + 16 * i, 50, 8);
+    for (QWidget* control : std::initializer_list<QWidget*>{combo, label}) {
+      control->hide();
+      control->setEnabled(false);
+    }
+  }
+}
+
+void CConfigDlg::CreateControls(const DialogUnits& units, ControlPlacer* placer) {
+  setFixedSize(units.ToPixels(0, 0, DIALOG_WIDTH_DU, DIALOG_HEIGHT_DU).size());
+  m_searchBar = new CSearchBar(this, units, m_nCodePage);
+  m_settings = new CSettingsPanel(this, units, m_nCodePage);
+  m_firmwarePanel = new CFirmwarePanel(this, units, m_nCodePage);
+  placer->PlaceGroup("1054_info_group", TextFor(TEXT_INFO_GROUP, m_nCodePage), 3, 61, 208, 151,
+                     CXPGroupBox::ALIGN_CENTER);
+  m_editFwVersion = placer->Place<QLineEdit>("1046_version", 61, 74, 24, 12);
+  m_editFwVersion->setAlignment(Qt::AlignCenter);
+  m_editFwVersion->setEnabled(false);
+  m_labelVersion->setBuddy(m_editFwVersion);
+  auto* plainGroup = placer->Place<QGroupBox>("none_plain_group", 210, 178, 113, 34);
+  plainGroup->setAttribute(Qt::WA_TransparentForMouseEvents);
+  plainGroup->lower();  // a frame painted behind the controls inside it
+  m_editTrace = placer->Place<QPlainTextEdit>("1040_trace", 211, 185, 103, 12);
+  m_editTrace->hide();
+  m_editTrace->setEnabled(false);
+  placer->PlaceAll(units);
 }
 
 void CConfigDlg::SetTabOrder() {

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "app/control_placer.h"
 #include "app/dialog_units.h"
 #include "app/firmware_panel.h"
 #include "app/list_menu.h"
@@ -33,6 +34,7 @@
 #include "app/progress_dlg.h"
 #include "app/search_bar.h"
 #include "app/settings_panel.h"
+#include "app/startup/warm_up.h"
 #include "app/text_socket.h"
 #include "controls/hover_button.h"
 #include "engine/firmware.h"
@@ -49,7 +51,9 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   Q_OBJECT
 
  public:
-  explicit CConfigDlg(QWidget* parent = nullptr);
+  // Builds the window. With `fonts` (the font configuration's warm-up, WarmUp), the controls
+  // that need no font are built while it loads, and the rest once it has loaded.
+  explicit CConfigDlg(QWidget* parent = nullptr, WarmUp* fonts = nullptr);
   ~CConfigDlg() override;
 
   // Copies the values that the window and its views hold into the controls (save = false) or
@@ -80,8 +84,12 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   QString m_strFwVersion;
   int m_nCodePage;
 
-  // Builds the views and the window's own controls at their places in `units`.
-  void CreateControls(const DialogUnits& units);
+  // The window's own controls that need no font to be made (the lists, buttons, labels, the
+  // hidden serial settings): a group box or an edit lays out text as it is made.
+  void CreateFontFreeControls(ControlPlacer* placer);
+  // The views and the rest of the window's own controls; then every control of `placer` at
+  // its place in `units`.
+  void CreateControls(const DialogUnits& units, ControlPlacer* placer);
   // Sets the tab order of the dialog's template across the views.
   void SetTabOrder();
   void ConnectViews();

@@ -12,18 +12,22 @@ void ShowButtonIcon(CHoverButton* button, int icon) {
   button->SetFlat(false, true);
 }
 
-ControlPlacer::ControlPlacer(QWidget* dialog, const DialogUnits& units)
-    : m_view(dialog), m_units(units) {}
-
-ControlPlacer::ControlPlacer(QWidget* view, const DialogUnits& units, const QRect& place)
-    : m_view(view), m_units(units) {
-  const QRect pixels = units.ToPixels(place.x(), place.y(), place.width(), place.height());
-  m_origin = pixels.topLeft();
-  view->setGeometry(pixels);
+void ControlPlacer::PlaceAll(const DialogUnits& units) const {
+  QPoint origin;  // the view's top left corner in the dialog, in pixels
+  if (m_place) {
+    const QRect view =
+        units.ToPixels(m_place->x(), m_place->y(), m_place->width(), m_place->height());
+    m_view->setGeometry(view);
+    origin = view.topLeft();
+  }
+  for (const auto& [control, place] : m_places) {
+    control->setGeometry(
+        units.ToPixels(place.x(), place.y(), place.width(), place.height()).translated(-origin));
+  }
 }
 
 QLabel* ControlPlacer::PlaceLabel(const char* name, const QString& text, int x, int y, int width,
-                                  int height, Qt::Alignment alignment) const {
+                                  int height, Qt::Alignment alignment) {
   auto* label = Place<QLabel>(name, x, y, width, height);
   label->setText(text);
   label->setAlignment(alignment | Qt::AlignTop);
@@ -31,14 +35,14 @@ QLabel* ControlPlacer::PlaceLabel(const char* name, const QString& text, int x, 
 }
 
 CHoverButton* ControlPlacer::PlaceButton(const char* name, const QString& text, int x, int y,
-                                         int width, int height) const {
+                                         int width, int height) {
   auto* button = Place<CHoverButton>(name, x, y, width, height);
   button->setText(text);
   return button;
 }
 
 CXPGroupBox* ControlPlacer::PlaceGroup(const char* name, const QString& text, int x, int y,
-                                       int width, int height, int alignment) const {
+                                       int width, int height, int alignment) {
   auto* group = Place<CXPGroupBox>(name, x, y, width, height);
   group->setTitle(text);
   group->SetCaptionTextColor(GROUP_CAPTION_COLOR).SetFontBold(true).SetCaptionAlignment(alignment);

@@ -11,7 +11,7 @@
 CFirmwarePanel::CFirmwarePanel(QWidget* dialog, const DialogUnits& units, int codePage)
     : QWidget(dialog) {
   setObjectName(QStringLiteral("firmware_panel"));
-  const ControlPlacer placer(this, units, QRect(215, 61, 108, 117));
+  ControlPlacer placer(this, QRect(215, 61, 108, 117));
   m_address = placer.Place<CIpAddressField>("1044_firmware_ip", 241, 79, 76, 11);
   placer.PlaceGroup("1048_firmware_group", TextFor(TEXT_FW_GROUP, codePage), 215, 61, 108, 117,
                     CXPGroupBox::ALIGN_CENTER);
@@ -27,6 +27,7 @@ CFirmwarePanel::CFirmwarePanel(QWidget* dialog, const DialogUnits& units, int co
   QLabel* fileLabel = placer.PlaceLabel("1051_firmware_file_label",
                                         TextFor(TEXT_FW_FILE_LABEL, codePage), 220, 122, 96, 8);
 
+  placer.PlaceAll(units);
   m_update->PreSubclassWindow(CHoverButton::TYPE_PUSH);
   m_open->PreSubclassWindow(CHoverButton::TYPE_PUSH);
   ShowButtonIcon(m_open, IDI_OPEN_FIRMWARE);

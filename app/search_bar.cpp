@@ -33,7 +33,7 @@ class MacPartValidator : public QValidator {
 CSearchBar::CSearchBar(QWidget* dialog, const DialogUnits& units, int codePage)
     : QWidget(dialog), m_nCodePage(codePage) {
   setObjectName(QStringLiteral("search_bar"));
-  const ControlPlacer placer(this, units, QRect(3, 6, 320, 50));
+  ControlPlacer placer(this, QRect(3, 6, 320, 50));
   m_search = placer.PlaceButton("1003_search", TextFor(TEXT_SEARCH, codePage), 223, 16, 92, 22);
   for (int i = 0; i < MAC_PARTS; ++i) {
     const QByteArray name = "101" + QByteArray::number(i + 1) + "_mac" + QByteArray::number(i);
@@ -50,6 +50,7 @@ CSearchBar::CSearchBar(QWidget* dialog, const DialogUnits& units, int codePage)
                     CXPGroupBox::ALIGN_LEFT);
   m_searchByMacBox = placer.Place<QCheckBox>("1057_search_by_mac", 14, 41, 142, 8);
   m_searchByMacBox->setText(TextFor(TEXT_SEARCH_BY_MAC, codePage));
+  placer.PlaceAll(units);
 
   m_search->PreSubclassWindow(CHoverButton::TYPE_DEFAULT_PUSH);
   m_read->PreSubclassWindow(CHoverButton::TYPE_PUSH);

@@ -8,7 +8,7 @@
 CSettingsPanel::CSettingsPanel(QWidget* dialog, const DialogUnits& units, int codePage)
     : QWidget(dialog), m_nCodePage(codePage) {
   setObjectName(QStringLiteral("settings_panel"));
-  const ControlPlacer placer(this, units, QRect(88, 74, 116, 106));
+  ControlPlacer placer(this, QRect(88, 74, 116, 106));
   m_address = placer.Place<CIpAddressField>("1023_ip", 96, 84, 100, 11);
   m_mask = placer.Place<CIpAddressField>("1024_mask", 96, 109, 100, 11);
   m_gateway = placer.Place<CIpAddressField>("1025_gateway", 96, 135, 100, 11);
@@ -23,6 +23,7 @@ CSettingsPanel::CSettingsPanel(QWidget* dialog, const DialogUnits& units, int co
       placer.PlaceLabel("none_port_label", TextFor(TEXT_PORT_LABEL, codePage), 96, 151, 20, 8);
   m_dhcp = placer.Place<QCheckBox>("1028_dhcp", 88, 170, 116, 10);
   m_dhcp->setText(TextFor(TEXT_DHCP, codePage));
+  placer.PlaceAll(units);
   m_dhcp->hide();
   connect(m_dhcp, &QCheckBox::clicked, this, &CSettingsPanel::dhcpClicked);
 

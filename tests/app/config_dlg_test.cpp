@@ -216,10 +216,12 @@ void ConfigDlgTest::controlsSitAtTheirPlacesInDialogUnits() {
 
 void ConfigDlgTest::tabOrderFollowsTheDialog() {
   CConfigDlg dialog;
-  // The controls that Tab reaches, hidden and disabled ones too, in the order it reaches
+  // The controls that Tab reaches from Search, which has the focus when the window opens,
+  // until it comes back to Search: hidden and disabled ones too, in the order it reaches
   // them; an address field's four parts by the field's name.
-  QStringList order;
-  for (QWidget* widget = dialog.nextInFocusChain(); widget != &dialog;
+  auto* search = dialog.findChild<QWidget*>(QStringLiteral("1003_search"));
+  QStringList order = {search->objectName()};
+  for (QWidget* widget = search->nextInFocusChain(); widget != search;
        widget = widget->nextInFocusChain()) {
     if ((widget->focusPolicy() & Qt::TabFocus) == 0) continue;
     const auto* field = qobject_cast<CIpAddressField*>(widget->parentWidget());
