@@ -15,7 +15,7 @@ int CConfigApp::InitInstance() {
   }
   {
     const WarmUp imagePlugins = StartImagePluginWarmUp();
-    CConfigDlg dialog;
+    CConfigDlg dialog(nullptr, m_fonts);
     dialog.exec();
   }
   SocketCleanup();

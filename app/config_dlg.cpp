@@ -3,24 +3,27 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
-#include <QValidator>
+#include <QListWidget>
 
 #include "app/about_dlg.h"
 #include "app/blocking_call.h"
-#include "app/dialog_units.h"
+#include "app/control_placer.h"
+#include "app/data_exchange.h"
 #include "app/message_box.h"
 #include "app/text_socket.h"
 #include "app/texts.h"
 #include "common/code_page.h"
 #include "controls/icon_resources.h"
-#include "engine/printer_values.h"
+#include "controls/ip_address_field.h"
+#include "controls/xp_group_box.h"
 
 namespace {
 
 constexpr int DIALOG_WIDTH_DU = 327;
 constexpr int DIALOG_HEIGHT_DU = 219;
-const QColor GROUP_CAPTION_COLOR(16, 140, 231);
 
 // The serial-settings lists: items and the item selected at initialisation.
 struct SerialList {
@@ -41,62 +44,18 @@ const SerialList SERIAL_LISTS[5] = {
     {"1037_flow", TEXT_FLOW_LABEL, {"None", "RTS/CTS"}, 1},
 };
 
-// Creates a control of the dialog at its place in dialog units.
-template <typename Widget>
-Widget* Place(QWidget* parent, const DialogUnits& units, const char* name, int x, int y, int width,
-              int height) {
-  auto* widget = new Widget(parent);
-  widget->setObjectName(QString::fromLatin1(name));
-  widget->setGeometry(units.ToPixels(x, y, width, height));
-  return widget;
-}
-
-QLabel* PlaceLabel(QWidget* parent, const DialogUnits& units, const char* name,
-                   const CoreText& text, int x, int y, int width, int height,
-                   Qt::Alignment alignment = Qt::AlignLeft) {
-  auto* label = Place<QLabel>(parent, units, name, x, y, width, height);
-  label->setText(QString::fromUtf8(text.english));
-  label->setAlignment(alignment | Qt::AlignTop);
-  return label;
-}
-
-CHoverButton* PlaceButton(QWidget* parent, const DialogUnits& units, const char* name,
-                          const CoreText& text, int x, int y, int width, int height) {
-  auto* button = Place<CHoverButton>(parent, units, name, x, y, width, height);
-  button->setText(QString::fromUtf8(text.english));
-  return button;
-}
-
-CXPGroupBox* PlaceGroup(QWidget* parent, const DialogUnits& units, const char* name,
-                        const CoreText& text, int x, int y, int width, int height) {
-  auto* group = Place<CXPGroupBox>(parent, units, name, x, y, width, height);
-  group->setTitle(QString::fromUtf8(text.english));
-  // A frame drawn behind the controls it surrounds, never in the way of the mouse.
-  group->setAttribute(Qt::WA_TransparentForMouseEvents);
-  return group;
-}
-
-// A part of a hardware address as the user types it: at most two hexadecimal digits,
-// letters turned to upper case. Text that the program sets is not checked here; the data
-// exchange validates it.
-class MacPartValidator : public QValidator {
- public:
-  using QValidator::QValidator;
-  State validate(QString& input, int& /*position*/) const override {
-    if (input.size() > MAC_PART_CHARS) return Invalid;
-    for (const QChar c : input) {
-      if (!QStringLiteral("0123456789abcdefABCDEF").contains(c)) return Invalid;
-    }
-    input = input.toUpper();
-    return Acceptable;
-  }
-};
-
-// Sets a text only when it differs, so that a load of unchanged members neither moves the
-// cursor nor reports a change.
-void SetTextIfChanged(QLineEdit* edit, const QString& text) {
-  if (edit->text() != text) edit->setText(text);
-}
+// The controls in the tab order of the dialog's template, whichever view holds them.
+constexpr const char* TAB_ORDER[] = {
+    "1003_search",      "1017_results",       "1023_ip",
+    "1024_mask",        "1025_gateway",       "1021_port",
+    "1044_firmware_ip", "1026_save",          "1005_exit",
+    "1011_mac0",        "1012_mac1",          "1013_mac2",
+    "1014_mac3",        "1015_mac4",          "1016_mac5",
+    "1028_dhcp",        "1032_replies",       "1033_baud",
+    "1034_data_bits",   "1035_parity",        "1036_stop_bits",
+    "1037_flow",        "1038_firmware_file", "1039_firmware_update",
+    "1040_trace",       "1041_open_firmware", "1046_version",
+    "1047_read",        "1057_search_by_mac", "1027_test_print"};
 
 // While it lives, the application's font is `font`; then the one before comes back. Qt's
 // line edits lay out their empty text once in the application's font before their own
@@ -135,13 +94,10 @@ bool IsEnterOrEscape(const QEvent* event) {
 
 }  // namespace
 
-CConfigDlg::CConfigDlg(QWidget* parent)
+CConfigDlg::CConfigDlg(QWidget* parent, WarmUp* fonts)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint) {
-  m_strMac[0] = QStringLiteral("44");
-  m_strMac[1] = QStringLiteral("A8");
-  m_strMac[2] = QStringLiteral("C2");
-  m_windowIcon = LoadIconResource(IDR_MAINFRAME);
+                          Qt::WindowCloseButtonHint),
+      m_nCodePage(SystemCodePage()) {
   m_saveTimer = new QTimer(this);
   m_saveTimer->setSingleShot(true);
   connect(m_saveTimer, &QTimer::timeout, this, &CConfigDlg::OnTextSaveTime);
@@ -149,7 +105,13 @@ CConfigDlg::CConfigDlg(QWidget* parent)
   setFont(QFont(QStringLiteral("Arial"), 10));
   {
     const ApplicationFontWhileBuilding buildFont(font());
-    CreateControls();
+    ControlPlacer placer(this);
+    CreateFontFreeControls(&placer);
+    CreateMenu();
+    if (fonts != nullptr) fonts->Wait();  // the first font comes next
+    CreateControls(DialogUnits(font()), &placer);
+    SetTabOrder();
+    ConnectViews();
     OnInitDialog();
   }
   qApp->installEventFilter(this);
@@ -158,113 +120,103 @@ CConfigDlg::CConfigDlg(QWidget* parent)
 // Destruction closes and deletes the broadcast socket, if there is one.
 CConfigDlg::~CConfigDlg() = default;
 
-void CConfigDlg::CreateControls() {
-  const DialogUnits du(font());
-  setFixedSize(du.ToPixels(0, 0, DIALOG_WIDTH_DU, DIALOG_HEIGHT_DU).size());
-  setWindowTitle(QString::fromUtf8(TEXT_MAIN_CAPTION.english));
-
-  m_btnSearch = PlaceButton(this, du, "1003_search", TEXT_SEARCH, 223, 16, 92, 22);
-  m_listResults = Place<QListView>(this, du, "1017_results", 8, 90, 77, 94);
+void CConfigDlg::CreateFontFreeControls(ControlPlacer* placer) {
+  setWindowTitle(TextFor(TEXT_MAIN_CAPTION, m_nCodePage));
+  m_listResults = placer->Place<QListView>("1017_results", 8, 90, 77, 94);
   m_printerList = new CPrinterListModel(&m_search, this);
   m_listResults->setModel(m_printerList);
   // Every row is one line of a MAC address: laid out alike, tens of thousands stay quick.
   m_listResults->setUniformItemSizes(true);
-  m_ipAddress = Place<CIpAddressField>(this, du, "1023_ip", 96, 84, 100, 11);
-  m_ipMask = Place<CIpAddressField>(this, du, "1024_mask", 96, 109, 100, 11);
-  m_ipGateway = Place<CIpAddressField>(this, du, "1025_gateway", 96, 135, 100, 11);
-  m_editPort = Place<QLineEdit>(this, du, "1021_port", 121, 150, 40, 12);
-  m_ipFirmware = Place<CIpAddressField>(this, du, "1044_firmware_ip", 241, 79, 76, 11);
-  m_btnSave = PlaceButton(this, du, "1026_save", TEXT_SAVE, 8, 188, 78, 19);
-  m_btnExit = PlaceButton(this, du, "1005_exit", TEXT_EXIT, 221, 188, 97, 19);
-  for (int i = 0; i < MAC_PARTS; ++i) {
-    const QByteArray name = "101" + QByteArray::number(i + 1) + "_mac" + QByteArray::number(i);
-    m_editMac[i] = Place<QLineEdit>(this, du, name.constData(), 14 + 15 * i, 20, 14, 13);
-    m_editMac[i]->setAlignment(Qt::AlignCenter);
-    m_editMac[i]->setValidator(new MacPartValidator(m_editMac[i]));
-    connect(m_editMac[i], &QLineEdit::textEdited, this, [this, i] { MacPartChanged(i); });
+  m_listResults->setAccessibleName(TextFor(TEXT_RESULTS_NAME, m_nCodePage));
+  m_btnSave = placer->PlaceButton("1026_save", TextFor(TEXT_SAVE, m_nCodePage), 8, 188, 78, 19);
+  m_btnExit = placer->PlaceButton("1005_exit", TextFor(TEXT_EXIT, m_nCodePage), 221, 188, 97, 19);
+  m_btnTestPrint = placer->PlaceButton("1027_test_print", TextFor(TEXT_TEST_PRINT, m_nCodePage),
+                                       102, 188, 95, 19);
+  const int testPrintIcon =
+      m_nCodePage == CODE_PAGE_KOREAN ? IDI_TEST_PRINT_KOREAN : IDI_TEST_PRINT;
+  const std::pair<CHoverButton*, int> buttons[] = {
+      {m_btnTestPrint, testPrintIcon}, {m_btnSave, IDI_SAVE}, {m_btnExit, IDI_EXIT}};
+  for (const auto& [button, icon] : buttons) {
+    button->PreSubclassWindow(CHoverButton::TYPE_PUSH);
+    ShowButtonIcon(button, icon);
   }
-  m_groupInfo = PlaceGroup(this, du, "1054_info_group", TEXT_INFO_GROUP, 3, 61, 208, 151);
-  m_labelIp = PlaceLabel(this, du, "1029_ip_label", TEXT_IP_LABEL, 96, 74, 46, 8);
-  m_labelMask = PlaceLabel(this, du, "1030_mask_label", TEXT_MASK_LABEL, 96, 99, 62, 8);
-  m_labelGateway = PlaceLabel(this, du, "1031_gateway_label", TEXT_GATEWAY_LABEL, 96, 124, 37, 8);
-  QLabel* labelPort = PlaceLabel(this, du, "none_port_label", TEXT_PORT_LABEL, 96, 151, 20, 8);
-  m_checkDhcp = Place<QCheckBox>(this, du, "1028_dhcp", 88, 170, 116, 10);
-  m_checkDhcp->setText(QString::fromUtf8(TEXT_DHCP.english));
+  m_labelVersion = placer->PlaceLabel(
+      "1052_version_label", TextFor(TEXT_VERSION_LABEL, m_nCodePage), 9, 75, 49, 8, Qt::AlignRight);
+
   // The dialog's store of text replies stays hidden and empty: the table of found printers
   // holds every printer's answer.
-  Place<QListWidget>(this, du, "1032_replies", 222, 172, 72, 12)->hide();
+  placer->Place<QListWidget>("1032_replies", 222, 172, 72, 12)->hide();
+  // The serial settings stay hidden and disabled (1033 baud, 1034 data bits, 1035 parity,
+  // 1036 stop bits, 1037 flow).
   for (int i = 0; i < 5; ++i) {
-    m_comboSerial[i] = Place<QComboBox>(this, du, SERIAL_LISTS[i].name, 67, 132 + 16 * i, 48, 12);
-    m_comboSerial[i]->hide();
-    m_comboSerial[i]->setEnabled(false);
+    const SerialList& list = SERIAL_LISTS[i];
+    auto* combo = placer->Place<QComboBox>(list.name, 67, 132 + 16 * i, 48, 12);
+    for (const char* item : list.items) combo->addItem(QString::fromLatin1(item));
+    combo->setCurrentIndex(list.selected);
+    const QByteArray name = QByteArray("none_") + (list.name + 5) + "_label";
+    QLabel* label = placer->PlaceLabel(name.constData(), TextFor(list.label, m_nCodePage), 10,
+                                       136 + 16 * i, 50, 8);
+    for (QWidget* control : std::initializer_list<QWidget*>{combo, label}) {
+      control->hide();
+      control->setEnabled(false);
+    }
   }
-  for (int i = 0; i < 5; ++i) {
-    const QByteArray name = QByteArray("none_") + (SERIAL_LISTS[i].name + 5) + "_label";
-    m_labelSerial[i] =
-        PlaceLabel(this, du, name.constData(), SERIAL_LISTS[i].label, 10, 136 + 16 * i, 50, 8);
-    m_labelSerial[i]->hide();
-    m_labelSerial[i]->setEnabled(false);
-  }
-  m_groupFirmware = PlaceGroup(this, du, "1048_firmware_group", TEXT_FW_GROUP, 215, 61, 108, 117);
-  m_editFirmwareFile = Place<QLineEdit>(this, du, "1038_firmware_file", 217, 133, 100, 12);
-  m_editFirmwareFile->setReadOnly(true);
-  m_btnFirmwareUpdate =
-      PlaceButton(this, du, "1039_firmware_update", TEXT_FW_UPDATE, 220, 150, 98, 19);
-  m_editTrace = Place<QPlainTextEdit>(this, du, "1040_trace", 211, 185, 103, 12);
-  m_editTrace->hide();
-  m_editTrace->setEnabled(false);
-  m_btnOpenFirmware = PlaceButton(this, du, "1041_open_firmware", TEXT_OPEN_FW, 219, 100, 99, 19);
-  m_labelFirmwareIp = PlaceLabel(this, du, "1049_firmware_ip_label", TEXT_FW_IP_LABEL, 220, 80, 17,
-                                 8, Qt::AlignRight);
-  m_labelFirmwareFile =
-      PlaceLabel(this, du, "1051_firmware_file_label", TEXT_FW_FILE_LABEL, 220, 122, 96, 8);
-  m_labelVersion =
-      PlaceLabel(this, du, "1052_version_label", TEXT_VERSION_LABEL, 9, 75, 49, 8, Qt::AlignRight);
-  m_editFwVersion = Place<QLineEdit>(this, du, "1046_version", 61, 74, 24, 12);
+}
+
+void CConfigDlg::CreateControls(const DialogUnits& units, ControlPlacer* placer) {
+  setFixedSize(units.ToPixels(0, 0, DIALOG_WIDTH_DU, DIALOG_HEIGHT_DU).size());
+  m_searchBar = new CSearchBar(this, units, m_nCodePage);
+  m_settings = new CSettingsPanel(this, units, m_nCodePage);
+  m_firmwarePanel = new CFirmwarePanel(this, units, m_nCodePage);
+  placer->PlaceGroup("1054_info_group", TextFor(TEXT_INFO_GROUP, m_nCodePage), 3, 61, 208, 151,
+                     CXPGroupBox::ALIGN_CENTER);
+  m_editFwVersion = placer->Place<QLineEdit>("1046_version", 61, 74, 24, 12);
   m_editFwVersion->setAlignment(Qt::AlignCenter);
   m_editFwVersion->setEnabled(false);
-  m_btnRead = PlaceButton(this, du, "1047_read", TEXT_READ, 126, 16, 90, 22);
-  m_groupSearch = PlaceGroup(this, du, "1055_search_group", TEXT_SEARCH_GROUP, 3, 6, 320, 50);
-  m_checkSearchByMac = Place<QCheckBox>(this, du, "1057_search_by_mac", 14, 41, 142, 8);
-  m_checkSearchByMac->setText(QString::fromUtf8(TEXT_SEARCH_BY_MAC.english));
-  auto* plainGroup = Place<QGroupBox>(this, du, "none_plain_group", 210, 178, 113, 34);
+  m_labelVersion->setBuddy(m_editFwVersion);
+  auto* plainGroup = placer->Place<QGroupBox>("none_plain_group", 210, 178, 113, 34);
   plainGroup->setAttribute(Qt::WA_TransparentForMouseEvents);
-  m_btnTestPrint = PlaceButton(this, du, "1027_test_print", TEXT_TEST_PRINT, 102, 188, 95, 19);
+  plainGroup->lower();  // a frame painted behind the controls inside it
+  m_editTrace = placer->Place<QPlainTextEdit>("1040_trace", 211, 185, 103, 12);
+  m_editTrace->hide();
+  m_editTrace->setEnabled(false);
+  placer->PlaceAll(units);
+}
 
-  for (QGroupBox* group :
-       {static_cast<QGroupBox*>(m_groupInfo), static_cast<QGroupBox*>(m_groupFirmware),
-        static_cast<QGroupBox*>(m_groupSearch), plainGroup}) {
-    group->lower();  // frames paint behind the controls inside them
+void CConfigDlg::SetTabOrder() {
+  QWidget* previous = nullptr;
+  for (const char* name : TAB_ORDER) {
+    QWidget* control = findChild<QWidget*>(QString::fromLatin1(name));
+    // An address field takes the focus in its four parts, one after the other.
+    const auto* field = qobject_cast<CIpAddressField*>(control);
+    for (int part = 0; part < (field != nullptr ? 4 : 1); ++part) {
+      QWidget* next = field != nullptr ? field->Part(part) : control;
+      if (previous != nullptr) setTabOrder(previous, next);
+      previous = next;
+    }
   }
-  m_btnSearch->PreSubclassWindow(CHoverButton::TYPE_DEFAULT_PUSH);
-  for (CHoverButton* button :
-       {m_btnSave, m_btnExit, m_btnFirmwareUpdate, m_btnOpenFirmware, m_btnRead, m_btnTestPrint}) {
-    button->PreSubclassWindow(CHoverButton::TYPE_PUSH);
-  }
+}
+
+void CConfigDlg::ConnectViews() {
+  connect(m_searchBar, &CSearchBar::searchClicked, this, &CConfigDlg::StartSearch);
+  connect(m_searchBar, &CSearchBar::readClicked, this, &CConfigDlg::ReadByMac);
+  connect(m_searchBar, &CSearchBar::searchByMacClicked, this, &CConfigDlg::MacSearchToggled);
+  connect(m_searchBar, &CSearchBar::macPartEdited, this, &CConfigDlg::MacPartChanged);
+  connect(m_settings, &CSettingsPanel::dhcpClicked, this, &CConfigDlg::DhcpToggled);
+  connect(m_firmwarePanel, &CFirmwarePanel::openClicked, this, &CConfigDlg::ChooseFirmwareFile);
+  connect(m_firmwarePanel, &CFirmwarePanel::updateClicked, this, &CConfigDlg::DownloadFirmware);
   connect(m_btnExit, &QPushButton::clicked, this, &CConfigDlg::OnCancel);
-  connect(m_btnSearch, &QPushButton::clicked, this, &CConfigDlg::StartSearch);
-  connect(m_btnRead, &QPushButton::clicked, this, &CConfigDlg::ReadByMac);
   connect(m_btnSave, &QPushButton::clicked, this, &CConfigDlg::SaveSettings);
-  connect(m_btnOpenFirmware, &QPushButton::clicked, this, &CConfigDlg::ChooseFirmwareFile);
-  connect(m_btnFirmwareUpdate, &QPushButton::clicked, this, &CConfigDlg::DownloadFirmware);
   connect(m_btnTestPrint, &QPushButton::clicked, this, &CConfigDlg::TestPrint);
-  connect(m_checkDhcp, &QCheckBox::clicked, this, &CConfigDlg::DhcpToggled);
-  connect(m_checkSearchByMac, &QCheckBox::clicked, this, &CConfigDlg::MacSearchToggled);
   // The operations select rows as SelectResultRow does, so this is the user's choice.
   connect(m_listResults->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
     if (!m_bSelectingRow) SelectionChanged();
   });
+}
 
-  // Names for screen readers where a control has no caption of its own.
-  const std::pair<QLabel*, QWidget*> buddies[] = {
-      {m_labelIp, m_ipAddress},          {m_labelMask, m_ipMask},
-      {m_labelGateway, m_ipGateway},     {labelPort, m_editPort},
-      {m_labelFirmwareIp, m_ipFirmware}, {m_labelFirmwareFile, m_editFirmwareFile},
-      {m_labelVersion, m_editFwVersion}};
-  for (const auto& [label, control] : buddies) label->setBuddy(control);
-
+void CConfigDlg::CreateMenu() {
   // The window's menu: Search at an address, then the about item after a separator.
-  m_actSearchAtAddress = new QAction(QString::fromUtf8(TEXT_SEARCH_AT_ADDRESS_ITEM.english), this);
+  m_actSearchAtAddress = new QAction(TextFor(TEXT_SEARCH_AT_ADDRESS_ITEM, m_nCodePage), this);
   m_actSearchAtAddress->setObjectName(QStringLiteral("search_at_address_action"));
   connect(m_actSearchAtAddress, &QAction::triggered, this, &CConfigDlg::SearchAtAddress);
   addAction(m_actSearchAtAddress);
@@ -277,6 +229,7 @@ void CConfigDlg::CreateControls() {
   addAction(about);
   setContextMenuPolicy(Qt::ActionsContextMenu);
   m_listMenu = new CListMenu(this);
+  m_listMenu->ApplyTexts(m_nCodePage);
   connect(m_listMenu, &CListMenu::findRequested, this, &CConfigDlg::FindInList);
   connect(m_listMenu, &CListMenu::saveListRequested, this, &CConfigDlg::SavePrinterList);
   // Find's keys work anywhere in the window; the list, which never shows its own actions,
@@ -292,138 +245,30 @@ void CConfigDlg::CreateControls() {
 
 void CConfigDlg::OnInitDialog() {
   DoDataExchange(false);
-  setWindowIcon(m_windowIcon);  // the window's icon, also while minimised
-  for (CIpAddressField* field : {m_ipAddress, m_ipMask, m_ipGateway, m_ipFirmware})
-    field->ClearAddress();
-  for (int i = 0; i < 5; ++i) {
-    for (const char* item : SERIAL_LISTS[i].items)
-      m_comboSerial[i]->addItem(QString::fromLatin1(item));
-  }
-  for (int i = 0; i < 5; ++i) m_comboSerial[i]->setCurrentIndex(SERIAL_LISTS[i].selected);
+  setWindowIcon(LoadIconResource(IDR_MAINFRAME));  // the window's icon, also while minimised
   m_printerList->Clear();
-
-  for (QLineEdit* edit : m_editMac) edit->setEnabled(false);
-  for (QWidget* control : std::initializer_list<QWidget*>{
-           m_btnRead, m_btnFirmwareUpdate, m_ipAddress, m_ipMask, m_ipGateway, m_editPort}) {
-    control->setEnabled(false);
-  }
-  m_checkDhcp->setEnabled(true);
-  m_checkDhcp->hide();
-  for (QWidget* control : std::initializer_list<QWidget*>{m_ipFirmware, m_btnOpenFirmware,
-                                                          m_btnSave, m_btnTestPrint}) {
-    control->setEnabled(false);
-  }
-
-  m_nCodePage = SystemCodePage();
-  if (m_nCodePage == CODE_PAGE_KOREAN) ApplyKoreanCaptions();
-  NameUncaptionedControls();
-  ApplyMenuTexts();
-
-  const int testPrintIcon =
-      m_nCodePage == CODE_PAGE_KOREAN ? IDI_TEST_PRINT_KOREAN : IDI_TEST_PRINT;
-  const std::pair<CHoverButton*, int> buttons[] = {{m_btnTestPrint, testPrintIcon},
-                                                   {m_btnRead, IDI_READ},
-                                                   {m_btnSearch, IDI_SEARCH},
-                                                   {m_btnSave, IDI_SAVE},
-                                                   {m_btnOpenFirmware, IDI_OPEN_FIRMWARE},
-                                                   {m_btnFirmwareUpdate, IDI_FIRMWARE_UPDATE},
-                                                   {m_btnExit, IDI_EXIT}};
-  for (const auto& [button, icon] : buttons) {
-    button->setFont(font());
-    button->SetIcon(icon, 32, 32);
-    button->SetFlat(false, true);
-  }
-  for (CXPGroupBox* group : {m_groupSearch, m_groupInfo, m_groupFirmware}) {
-    group->SetCaptionTextColor(GROUP_CAPTION_COLOR).SetFontBold(true);
-    if (group != m_groupSearch) group->SetCaptionAlignment(CXPGroupBox::ALIGN_CENTER);
-  }
-  m_btnSearch->setFocus();
-}
-
-void CConfigDlg::ApplyKoreanCaptions() {
-  const auto korean = [](const CoreText& text) { return QString::fromUtf8(text.korean); };
-  setWindowTitle(korean(TEXT_MAIN_CAPTION));
-  m_btnRead->setText(korean(TEXT_READ));
-  m_btnSearch->setText(korean(TEXT_SEARCH));
-  m_btnSave->setText(korean(TEXT_SAVE));
-  m_btnOpenFirmware->setText(korean(TEXT_OPEN_FW));
-  m_btnFirmwareUpdate->setText(korean(TEXT_FW_UPDATE));
-  m_btnTestPrint->setText(korean(TEXT_TEST_PRINT));
-  m_groupSearch->setTitle(korean(TEXT_SEARCH_GROUP));
-  m_groupInfo->setTitle(korean(TEXT_INFO_GROUP));
-  m_groupFirmware->setTitle(korean(TEXT_FW_GROUP));
-  m_checkSearchByMac->setText(korean(TEXT_SEARCH_BY_MAC));
-  m_checkDhcp->setText(korean(TEXT_DHCP));
-  m_labelFirmwareFile->setText(korean(TEXT_FW_FILE_LABEL));
-  m_btnExit->setText(korean(TEXT_EXIT));
-}
-
-void CConfigDlg::NameUncaptionedControls() {
-  m_listResults->setAccessibleName(TextFor(TEXT_RESULTS_NAME, m_nCodePage));
-  for (int i = 0; i < MAC_PARTS; ++i) {
-    m_editMac[i]->setAccessibleName(TextFor(TEXT_MAC_PART_NAME, m_nCodePage).arg(i + 1));
-  }
-  const std::pair<const QLabel*, CIpAddressField*> fields[] = {{m_labelIp, m_ipAddress},
-                                                               {m_labelMask, m_ipMask},
-                                                               {m_labelGateway, m_ipGateway},
-                                                               {m_labelFirmwareIp, m_ipFirmware}};
-  for (const auto& [label, field] : fields) {
-    field->SetAccessibleName(label->text().remove(QLatin1Char(':')).trimmed());
-  }
-}
-
-void CConfigDlg::ApplyMenuTexts() {
-  m_actSearchAtAddress->setText(TextFor(TEXT_SEARCH_AT_ADDRESS_ITEM, m_nCodePage));
-  m_listMenu->ApplyTexts(m_nCodePage);
+  m_btnSave->setEnabled(false);
+  m_btnTestPrint->setEnabled(false);
+  m_searchBar->FocusSearch();
 }
 
 bool CConfigDlg::DoDataExchange(bool save) {
   if (save) return ReadControls(true);
-  for (int i = 0; i < MAC_PARTS; ++i) SetTextIfChanged(m_editMac[i], m_strMac[i]);
-  SetTextIfChanged(m_editPort, QString::number(m_nPort));
-  m_checkDhcp->setCheckState(m_dhcpState);
-  SetTextIfChanged(m_editFirmwareFile, m_strFirmwareFile);
+  m_searchBar->Load();
+  m_settings->Load();
+  m_firmwarePanel->Load();
   // The trace may hold a whole firmware image as text, which takes long to lay out.
   if (m_editTrace->toPlainText() != m_strTrace) m_editTrace->setPlainText(m_strTrace);
   SetTextIfChanged(m_editFwVersion, m_strFwVersion);
-  m_checkSearchByMac->setCheckState(m_searchByMacState);
   return true;
 }
 
 bool CConfigDlg::ReadControls(bool validate) {
-  for (int i = 0; i < MAC_PARTS; ++i) {
-    if (m_editMac[i]->text().size() > MAC_PART_CHARS) {
-      if (!validate) continue;  // the member keeps its part
-      FailValidation(m_editMac[i],
-                     TextFor(TEXT_VALIDATE_MAX_CHARS, m_nCodePage).arg(MAC_PART_CHARS));
-      return false;
-    }
-    m_strMac[i] = m_editMac[i]->text();
-  }
-  const QString port = m_editPort->text().trimmed();
-  bool isNumber = !port.isEmpty();
-  for (const QChar c : port) isNumber = isNumber && c.isDigit() && c.unicode() < 128;
-  // More digits than a port can have is out of range, however large.
-  const unsigned long long value = !isNumber ? 0 : port.size() > 9 ? ~0ull : port.toULongLong();
-  // The range is for a port the user sets; the port a printer already has stays as it is.
-  const bool inRange = (value >= MIN_PRINT_PORT && value <= MAX_PRINT_PORT) ||
-                       (isNumber && value == SelectedPrinterPort());
-  if (validate && !isNumber) {
-    FailValidation(m_editPort, TextFor(TEXT_VALIDATE_POSITIVE_INTEGER, m_nCodePage));
-    return false;
-  }
-  if (validate && !inRange) {
-    FailValidation(
-        m_editPort,
-        TextFor(TEXT_VALIDATE_RANGE, m_nCodePage).arg(MIN_PRINT_PORT).arg(MAX_PRINT_PORT));
-    return false;
-  }
-  if (isNumber && value <= 0xFFFF) m_nPort = static_cast<uint32_t>(value);
-  m_dhcpState = m_checkDhcp->checkState();
-  m_strFirmwareFile = m_editFirmwareFile->text();
+  if (!m_searchBar->Read(validate)) return false;
+  if (!m_settings->Read(validate, SelectedPrinterPort())) return false;
+  m_firmwarePanel->Read();
   m_strTrace = m_editTrace->toPlainText();
   m_strFwVersion = m_editFwVersion->text();
-  m_searchByMacState = m_checkSearchByMac->checkState();
   return true;
 }
 
@@ -433,17 +278,11 @@ unsigned long long CConfigDlg::SelectedPrinterPort() const {
   return row < 0 ? ~0ull : Printers().Row(static_cast<size_t>(row)).Values().port;
 }
 
-void CConfigDlg::FailValidation(QLineEdit* control, const QString& message) {
-  ShowMessageBox(this, message, QMessageBox::Warning);
-  control->setFocus();
-  control->selectAll();
-}
-
 void CConfigDlg::ReleaseSocket() {
   UpdateData(false);
   m_pSocket->Close();
   m_pSocket.reset();
-  m_dhcpState = Qt::Unchecked;  // the check box keeps its state until the next load
+  m_settings->ForgetDhcp();
 }
 
 void CConfigDlg::CloseBroadcastSocket() {

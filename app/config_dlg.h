@@ -1,24 +1,20 @@
-// CConfigDlg: the main window, a view of the engine. It lays out the controls of the
-// configuration dialog in English or Korean, turns the user's clicks into engine calls and
-// the engine's outcomes into what the user sees. It owns the last search (the engine's
-// session, whose table of found printers the result list shows through CPrinterListModel:
-// row i of the list is row i of the table), the text save that waits for its printer, the broadcast
-// socket that hears text replies at any time, and the firmware file chosen. Its handlers live in
-// app/, one file per operation (search.cpp, selection.cpp, mac_search.cpp, save_settings.cpp,
+// CConfigDlg: the main window, a view of the engine. It lays out the configuration dialog in
+// English or Korean from small views, each with one job (the searching bar CSearchBar, the
+// printer's settings CSettingsPanel, the firmware group CFirmwarePanel, the result list's
+// menu CListMenu), connects them, turns the user's clicks into engine calls and the engine's
+// outcomes into what the user sees. It owns the last search (the engine's session, whose
+// table of found printers the result list shows through CPrinterListModel: row i of the list
+// is row i of the table), the text save that waits for its printer, the broadcast socket that
+// hears text replies at any time, and the firmware file chosen. Its handlers live in app/, one
+// file per operation (search.cpp, selection.cpp, mac_search.cpp, save_settings.cpp,
 // firmware_file.cpp, download_firmware.cpp, test_print.cpp, result_list_menu.cpp, find.cpp).
-// User-interface
-// thread only.
+// User-interface thread only.
 #pragma once
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDialog>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QString>
 #include <QTimer>
@@ -30,13 +26,17 @@
 #include <string>
 #include <vector>
 
+#include "app/control_placer.h"
+#include "app/dialog_units.h"
+#include "app/firmware_panel.h"
 #include "app/list_menu.h"
 #include "app/printer_list_model.h"
 #include "app/progress_dlg.h"
+#include "app/search_bar.h"
+#include "app/settings_panel.h"
+#include "app/startup/warm_up.h"
 #include "app/text_socket.h"
 #include "controls/hover_button.h"
-#include "controls/ip_address_field.h"
-#include "controls/xp_group_box.h"
 #include "engine/firmware.h"
 #include "engine/found_printers.h"
 #include "engine/outcome.h"
@@ -46,20 +46,21 @@
 #include "engine/test_print.h"
 
 constexpr int IDM_ABOUTBOX = 16;
-constexpr int MAC_PARTS = 6;       // the six bytes of a hardware address, one edit each
-constexpr int MAC_PART_CHARS = 2;  // characters of one part
 
 class CConfigDlg : public QDialog, private CTextSocketOwner {
   Q_OBJECT
 
  public:
-  explicit CConfigDlg(QWidget* parent = nullptr);
+  // Builds the window. With `fonts` (the font configuration's warm-up, WarmUp), the controls
+  // that need no font are built while it loads, and the rest once it has loaded.
+  explicit CConfigDlg(QWidget* parent = nullptr, WarmUp* fonts = nullptr);
   ~CConfigDlg() override;
 
-  // Copies the members into the controls (save = false) or the controls into the members
-  // with validation (save = true, ReadControls(true)): a port from 1024 to 50000, or the port
-  // the selected printer already has. A failed save shows its message, puts the focus on the
-  // failing control with its text selected, and returns false.
+  // Copies the values that the window and its views hold into the controls (save = false) or
+  // the controls into the values with validation (save = true, ReadControls(true)): address
+  // parts of at most two characters, a port from 1024 to 50000 or the port the selected
+  // printer already has. A failed save shows its message, puts the focus on the failing
+  // control with its text selected, and returns false.
   bool DoDataExchange(bool save);
   // UpdateData: the data exchange.
   bool UpdateData(bool save) { return DoDataExchange(save); }
@@ -78,34 +79,32 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The members of the data exchange.
-  QString m_strMac[MAC_PARTS];
-  uint32_t m_nPort = 9100;
-  Qt::CheckState m_dhcpState = Qt::Unchecked;  // the DHCP box: off, on, or neither
-  QString m_strFirmwareFile;
+  // The values of the data exchange that the window holds itself; its views hold theirs.
   QString m_strTrace;
   QString m_strFwVersion;
-  Qt::CheckState m_searchByMacState = Qt::Unchecked;
-  QIcon m_windowIcon;
-  int m_nCodePage = 0;
+  int m_nCodePage;
 
-  void CreateControls();
+  // The window's own controls that need no font to be made (the lists, buttons, labels, the
+  // hidden serial settings): a group box or an edit lays out text as it is made.
+  void CreateFontFreeControls(ControlPlacer* placer);
+  // The views and the rest of the window's own controls; then every control of `placer` at
+  // its place in `units`.
+  void CreateControls(const DialogUnits& units, ControlPlacer* placer);
+  // Sets the tab order of the dialog's template across the views.
+  void SetTabOrder();
+  void ConnectViews();
   void OnInitDialog();
-  void ApplyKoreanCaptions();
-  // The texts of the window's menu and of the result list's menu, in the window's language.
-  void ApplyMenuTexts();
-  // Accessible names, in the window's language, for controls without a caption.
-  void NameUncaptionedControls();
-  // The controls into the members. With `validate`, a value that breaks its rule stops the
+  // The window's menu, in the window's language.
+  void CreateMenu();
+  // The controls into the values. With `validate`, a value that breaks its rule stops the
   // read with its message (FailValidation) and false; without, such a value keeps its
-  // member, nothing is shown, and the read goes on: reply and selection handling read so,
+  // value, nothing is shown, and the read goes on: reply and selection handling read so,
   // and never open a message box.
   bool ReadControls(bool validate);
   // The print port of the selected printer, or a value no port has when none is selected.
   unsigned long long SelectedPrinterPort() const;
   // Clears the selected entry, loads the controls, then closes and deletes the socket.
   void ReleaseSocket();
-  void FailValidation(QLineEdit* control, const QString& message);
   // Runs a blocking network call as RunBlockingCall does, with the wait cursor shown; a
   // close asked for meanwhile takes effect once the handler has returned, as if it had
   // waited in the queue.
@@ -155,8 +154,7 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   void ShowReplyFields(const FoundPrinter& printer);
   // The address fields and the port from a configuration printer's record.
   void ShowRecordFields(const FoundPrinter& printer);
-  // Labels 1029-1031 and address fields 1023-1025.
-  void EnableAddressControls(bool enable);
+  // The F/W Update group and the firmware version.
   void ShowFirmwareGroup(bool show);
 
   // Search by MAC address (mac_search.cpp).
@@ -168,8 +166,6 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   void SaveSettings();
   void SaveTextRow(size_t row, SettingsRequest request);
   void SaveConfigRow(size_t row, SettingsRequest request);
-  // The settings the information group shows, as the user typed them.
-  PrinterValues TypedValues() const;
   // After the engine refused a write because another host holds its new address, or because
   // that could not be checked: true, with the request allowing it, when the user answers Yes
   // to writing it all the same (default No); false for any other refusal.
@@ -235,9 +231,9 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   // The page's values for the selected row (for a configuration row, from its record, which
   // the address fields and the port then show too). False when no row is selected.
   bool TestPageValuesOfSelection(TestPageValues* values);
-  // The dotted address of an IP address field, or false after "Please Type the IP Address"
-  // when the field is blank.
-  bool ReadPrinterAddress(const CIpAddressField* field, std::string* address);
+  // The dotted form of the address typed into an IP address field, or false after "Please
+  // Type the IP Address" when the field is blank (`typed` is none).
+  bool ReadPrinterAddress(std::optional<uint32_t> typed, std::string* address);
   // Runs `work` as RunBlocking does and returns its outcome.
   Outcome RunOperation(const std::function<Outcome()>& work);
 
@@ -265,37 +261,17 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   bool m_bSelectingRow = false;                 // an operation, not the user, selects a row
   bool m_bCloseDeferred = false;                // a close came meanwhile
 
-  // Controls, in tab order.
-  CHoverButton* m_btnSearch;
+  // The views, and the window's own controls.
+  CSearchBar* m_searchBar;
+  CSettingsPanel* m_settings;
+  CFirmwarePanel* m_firmwarePanel;
   QListView* m_listResults;
-  CIpAddressField* m_ipAddress;
-  CIpAddressField* m_ipMask;
-  CIpAddressField* m_ipGateway;
-  QLineEdit* m_editPort;
-  CIpAddressField* m_ipFirmware;
   CHoverButton* m_btnSave;
   CHoverButton* m_btnExit;
-  QLineEdit* m_editMac[MAC_PARTS];
-  CXPGroupBox* m_groupInfo;
-  QLabel* m_labelIp;
-  QLabel* m_labelMask;
-  QLabel* m_labelGateway;
-  QCheckBox* m_checkDhcp;
-  QComboBox* m_comboSerial[5];  // 1033 baud, 1034 data bits, 1035 parity, 1036 stop bits, 1037 flow
-  QLabel* m_labelSerial[5];
-  CXPGroupBox* m_groupFirmware;
-  QLineEdit* m_editFirmwareFile;
-  CHoverButton* m_btnFirmwareUpdate;
-  QPlainTextEdit* m_editTrace;
-  CHoverButton* m_btnOpenFirmware;
-  QLabel* m_labelFirmwareIp;
-  QLabel* m_labelFirmwareFile;
+  CHoverButton* m_btnTestPrint;
   QLabel* m_labelVersion;
   QLineEdit* m_editFwVersion;
-  CHoverButton* m_btnRead;
-  CXPGroupBox* m_groupSearch;
-  QCheckBox* m_checkSearchByMac;
-  CHoverButton* m_btnTestPrint;
+  QPlainTextEdit* m_editTrace;  // hidden: the firmware file read as text
 
   // Menus: the window's (right-click, or the menu key on a control without a menu of its
   // own) and the result list's.

@@ -11,7 +11,7 @@
 void CConfigDlg::DownloadFirmware() {
   ReadControls(false);  // the port plays no part here: nothing is validated
   std::string address;
-  if (!ReadPrinterAddress(m_ipFirmware, &address)) return;
+  if (!ReadPrinterAddress(m_firmwarePanel->TypedAddress(), &address)) return;
   const unsigned seed = MillisecondClock();
   const Outcome outcome =
       RunOperation([&] { return ::DownloadFirmware(address, m_firmwareFile, seed, nullptr); });

@@ -19,7 +19,7 @@ void CConfigDlg::ChooseFirmwareFile() {
   if (path.isEmpty()) return;
   // Shown with the platform's separators (C:\fw\QNEther_v210.bin on Windows); the core takes
   // the path in UTF-8.
-  m_strFirmwareFile = QDir::toNativeSeparators(path);
+  m_firmwarePanel->SetFileName(QDir::toNativeSeparators(path));
   FirmwareFile file;
   if (LoadFirmwareFile(path.toStdString(), &file)) {
     RefuseFirmwareFile();
@@ -29,15 +29,15 @@ void CConfigDlg::ChooseFirmwareFile() {
   const auto textLength = std::find(image.begin(), image.end(), 0) - image.begin();
   m_strTrace = QString::fromLatin1(TEXT_FIRMWARE_TRACE.english).arg(textLength).arg(image.size());
   m_firmwareFile = std::move(file);
-  m_btnFirmwareUpdate->setEnabled(true);
+  m_firmwarePanel->EnableUpdate(true);
   UpdateData(false);
 }
 
 void CConfigDlg::RefuseFirmwareFile() {
-  m_strFirmwareFile.clear();
+  m_firmwarePanel->SetFileName(QString());
   m_strTrace.clear();
   m_firmwareFile = FirmwareFile();  // released, not only emptied
-  m_btnFirmwareUpdate->setEnabled(false);
+  m_firmwarePanel->EnableUpdate(false);
   UpdateData(false);
   ShowMessageBox(this, TextFor(TEXT_CANNOT_OPEN_FILE, m_nCodePage), QMessageBox::Critical,
                  QString::fromLatin1(TEXT_FIRMWARE_FILE_REFUSED_CAPTION.english));

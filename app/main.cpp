@@ -5,10 +5,11 @@
 #include "app/startup/font_config_warm_up.h"
 
 int main(int argc, char** argv) {
-  WarmUp fontConfig = StartFontConfigWarmUp();  // beside the application object's construction
+  // Beside the application object's construction and the window's first controls, which need
+  // no font.
+  WarmUp fontConfig = StartFontConfigWarmUp();
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("netvora"));
-  fontConfig.Wait();
-  CConfigApp app;
+  CConfigApp app(&fontConfig);
   return app.InitInstance();
 }

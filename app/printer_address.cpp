@@ -6,14 +6,12 @@
 #include "common/byte_reader.h"
 #include "common/ipv4_text.h"
 
-bool CConfigDlg::ReadPrinterAddress(const CIpAddressField* field, std::string* address) {
-  if (field->IsBlank()) {
+bool CConfigDlg::ReadPrinterAddress(std::optional<uint32_t> typed, std::string* address) {
+  if (!typed) {
     ShowMessageBox(this, TextFor(TEXT_TYPE_IP_ADDRESS, m_nCodePage), QMessageBox::Warning);
     return false;
   }
-  uint32_t value = 0;
-  field->GetAddress(&value);  // an empty part reads as 0
-  *address = FormatIpv4(HostToNetwork32(value));
+  *address = FormatIpv4(HostToNetwork32(*typed));
   return true;
 }
 

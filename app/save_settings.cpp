@@ -29,7 +29,7 @@ void CConfigDlg::SaveSettings() {
     return;
   }
   const FoundPrinter& printer = Printers().Row(static_cast<size_t>(row));
-  SettingsRequest request{TypedValues(), std::nullopt, false};
+  SettingsRequest request{m_settings->TypedValues(), std::nullopt, false};
   if (!printer.IsText()) request.values.dhcp.reset();  // a configuration printer has no switch
   if (printer.IsText()) {
     SaveTextRow(static_cast<size_t>(row), request);
@@ -51,17 +51,6 @@ bool CConfigDlg::AllowAddressInDoubt(const Outcome& refused, SettingsRequest* re
                       TextFor(TEXT_ADDRESS_UNCHECKED_CAPTION, m_nCodePage));
   request->allowHeldAddress = yes;
   return yes;
-}
-
-PrinterValues CConfigDlg::TypedValues() const {
-  uint32_t ip = 0;
-  uint32_t mask = 0;
-  uint32_t gateway = 0;
-  m_ipAddress->GetAddress(&ip);
-  m_ipMask->GetAddress(&mask);
-  m_ipGateway->GetAddress(&gateway);
-  return {HostToNetwork32(ip), HostToNetwork32(mask), HostToNetwork32(gateway),
-          static_cast<uint16_t>(m_nPort), m_dhcpState == Qt::Checked};
 }
 
 void CConfigDlg::SaveTextRow(size_t row, SettingsRequest request) {
@@ -210,11 +199,7 @@ void CConfigDlg::ShowOutcome(const Outcome& outcome) {
 }
 
 void CConfigDlg::ShowAnsweredAddresses(const Outcome& outcome) {
-  if (outcome.readBack) {
-    const PrinterValues answered = outcome.readBack->Values();
-    m_ipAddress->SetAddress(NetworkToHost32(answered.ip));
-    m_ipMask->SetAddress(NetworkToHost32(answered.mask));
-  }
+  if (outcome.readBack) m_settings->ShowAnsweredAddresses(outcome.readBack->Values());
   UpdateData(false);
 }
 

@@ -12,7 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -56,9 +56,10 @@ bool SearchAndSelectLastRow(CConfigDlg* dialog) {
   while (StatusShown(*dialog) && waited.elapsed() < SEARCH_SETTLE_LIMIT_MS) {
     QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
   }
-  auto* results = dialog->findChild<QListWidget*>(QStringLiteral("1017_results"));
-  if (results->count() == 0) return false;
-  results->setCurrentRow(results->count() - 1);
+  auto* results = dialog->findChild<QListView*>(QStringLiteral("1017_results"));
+  const int rows = results->model()->rowCount();
+  if (rows == 0) return false;
+  results->setCurrentIndex(results->model()->index(rows - 1, 0));
   return true;
 }
 
@@ -66,7 +67,7 @@ bool SearchAndSelectLastRow(CConfigDlg* dialog) {
 // opens it (Shift+F10), in one picture: the menu is a window of its own, drawn over the main
 // window where it opened. The menu is closed again.
 bool SaveWithListMenu(CConfigDlg* dialog, const QString& path) {
-  auto* list = dialog->findChild<QListWidget*>(QStringLiteral("1017_results"));
+  auto* list = dialog->findChild<QListView*>(QStringLiteral("1017_results"));
   auto* menu = dialog->findChild<QMenu*>(QStringLiteral("list_menu"));
   QWidget* focus = QApplication::focusWidget();  // the later pictures keep theirs
   list->setFocus();

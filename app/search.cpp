@@ -18,7 +18,6 @@
 #include "common/byte_reader.h"
 #include "common/clock.h"
 #include "common/code_page.h"
-#include "controls/icon_resources.h"
 #include "engine/outcome_text.h"
 #include "engine/texts.h"
 
@@ -40,16 +39,12 @@ void CConfigDlg::SearchAtAddress() {
 
 void CConfigDlg::SearchInScope(SendScope scope) {
   ResetRows();
-  m_btnSearch->setFont(font());
-  m_btnSearch->SetIcon(IDI_SEARCH_BUSY, 32, 32);
-  m_btnSearch->SetFlat(false, true);
+  m_searchBar->ShowSearchBusy(true);
   repaint();  // the busy icon shows before the blocking work starts
   BeginSearch(std::move(scope), std::nullopt);
   RunConfigSearch();
   SelectionChanged();
-  m_btnSearch->setFont(font());
-  m_btnSearch->SetIcon(IDI_SEARCH, 32, 32);
-  m_btnSearch->SetFlat(false, true);
+  m_searchBar->ShowSearchBusy(false);
   UpdateData(false);
 }
 

@@ -20,16 +20,14 @@ void CConfigDlg::SelectionChanged() {
   const FoundPrinter& printer = Printers().Row(static_cast<size_t>(row));
   if (printer.IsText()) {
     ShowFirmwareGroup(true);
-    m_btnRead->setEnabled(m_searchByMacState != Qt::Unchecked);
-    m_checkSearchByMac->setEnabled(true);
+    m_searchBar->AllowSearchByMac(true);
     ShowTextRow(printer);
   } else {
     ShowRecordFields(printer);
-    EnableAddressControls(true);
+    m_settings->EnableAddresses(true);
     ShowFirmwareGroup(false);
-    m_checkDhcp->hide();
-    m_btnRead->setEnabled(false);
-    m_checkSearchByMac->setEnabled(false);
+    m_settings->ShowDhcpBox(false);
+    m_searchBar->AllowSearchByMac(false);
     m_btnTestPrint->setEnabled(true);
   }
   UpdateData(false);
@@ -38,68 +36,46 @@ void CConfigDlg::SelectionChanged() {
 void CConfigDlg::ShowNoPrinter() {
   EnableSelectionControls(false);
   // No field may show a printer that is no longer listed.
-  for (CIpAddressField* field : {m_ipAddress, m_ipMask, m_ipGateway, m_ipFirmware}) {
-    field->ClearAddress();
-  }
+  m_settings->ClearAddresses();
+  m_firmwarePanel->ClearAddress();
 }
 
 void CConfigDlg::EnableSelectionControls(bool enable) {
-  for (QWidget* control :
-       std::initializer_list<QWidget*>{m_ipAddress, m_ipMask, m_ipGateway, m_editPort, m_ipFirmware,
-                                       m_btnOpenFirmware, m_btnSave, m_btnTestPrint}) {
-    control->setEnabled(enable);
-  }
+  m_settings->EnableFields(enable);
+  m_firmwarePanel->EnableForPrinter(enable);
+  m_btnSave->setEnabled(enable);
+  m_btnTestPrint->setEnabled(enable);
 }
 
 void CConfigDlg::ShowTextRow(const FoundPrinter& printer) {
   const PrinterValues values = printer.Values();
-  m_ipFirmware->SetAddress(NetworkToHost32(values.ip));
+  m_firmwarePanel->ShowAddress(NetworkToHost32(values.ip));
   ShowReplyFields(printer);
   m_btnTestPrint->setEnabled(!values.dhcp.value_or(false));
-  m_checkDhcp->setVisible(printer.Info().dhcpSupported);
+  m_settings->ShowDhcpBox(printer.Info().dhcpSupported);
   UpdateData(false);
 }
 
 void CConfigDlg::DhcpToggled() {
   ReadControls(false);
-  m_dhcpState = m_checkDhcp->isChecked() ? Qt::Checked : Qt::Unchecked;
-  EnableAddressControls(m_dhcpState == Qt::Unchecked);
+  m_settings->FollowDhcpBox();
   UpdateData(false);
 }
 
 void CConfigDlg::ShowReplyFields(const FoundPrinter& printer) {
   const PrinterValues values = printer.Values();
-  const bool dhcp = values.dhcp.value_or(false);
-  m_ipAddress->SetAddress(NetworkToHost32(values.ip));
-  m_ipMask->SetAddress(NetworkToHost32(values.mask));
-  m_ipGateway->SetAddress(NetworkToHost32(values.gateway));
-  m_nPort = values.port;
-  m_dhcpState = dhcp ? Qt::Checked : Qt::Unchecked;
-  m_checkDhcp->setChecked(dhcp);
-  EnableAddressControls(!dhcp);
+  m_settings->ShowValues(values);
+  m_settings->ShowDhcp(values.dhcp.value_or(false));
   const TextInfo info = printer.Info();
   if (info.hasVersion) m_strFwVersion = QString::fromStdString(info.version);
 }
 
 void CConfigDlg::ShowRecordFields(const FoundPrinter& printer) {
-  const PrinterValues values = printer.Values();
-  m_ipAddress->SetAddress(NetworkToHost32(values.ip));
-  m_ipMask->SetAddress(NetworkToHost32(values.mask));
-  m_ipGateway->SetAddress(NetworkToHost32(values.gateway));
-  m_nPort = values.port;
-}
-
-void CConfigDlg::EnableAddressControls(bool enable) {
-  for (QWidget* control : std::initializer_list<QWidget*>{m_labelIp, m_labelMask, m_labelGateway,
-                                                          m_ipAddress, m_ipMask, m_ipGateway}) {
-    control->setEnabled(enable);
-  }
+  m_settings->ShowValues(printer.Values());
 }
 
 void CConfigDlg::ShowFirmwareGroup(bool show) {
-  for (QWidget* control : std::initializer_list<QWidget*>{
-           m_groupFirmware, m_ipFirmware, m_labelFirmwareIp, m_btnOpenFirmware, m_labelFirmwareFile,
-           m_editFirmwareFile, m_btnFirmwareUpdate, m_labelVersion, m_editFwVersion}) {
-    control->setVisible(show);
-  }
+  m_firmwarePanel->setVisible(show);
+  m_labelVersion->setVisible(show);
+  m_editFwVersion->setVisible(show);
 }

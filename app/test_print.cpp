@@ -5,13 +5,15 @@
 #include "engine/test_print.h"
 
 #include "app/config_dlg.h"
+#include "common/byte_reader.h"
 #include "common/code_page.h"
 
 void CConfigDlg::TestPrint() {
   if (!UpdateData(true)) return;
   std::string address;
-  if (!ReadPrinterAddress(m_ipAddress, &address)) return;
-  const int port = static_cast<int>(m_nPort);  // as typed: a configuration row shows its own next
+  if (!ReadPrinterAddress(m_settings->TypedAddress(), &address)) return;
+  const int port =
+      static_cast<int>(m_settings->Port());  // as typed: a configuration row shows its own next
   TestPageValues values;
   if (!TestPageValuesOfSelection(&values)) {
     UpdateData(false);
@@ -30,9 +32,10 @@ bool CConfigDlg::TestPageValuesOfSelection(TestPageValues* values) {
   const FoundPrinter& printer = Printers().Row(static_cast<size_t>(row));
   if (!printer.IsText()) ShowRecordFields(printer);
   values->macText = printer.MacText();
-  m_ipAddress->GetAddress(&values->ipAddress);
-  m_ipMask->GetAddress(&values->subnetMask);
-  m_ipGateway->GetAddress(&values->gateway);
-  values->port = m_nPort;
+  const PrinterValues typed = m_settings->TypedValues();
+  values->ipAddress = NetworkToHost32(typed.ip);
+  values->subnetMask = NetworkToHost32(typed.mask);
+  values->gateway = NetworkToHost32(typed.gateway);
+  values->port = typed.port;
   return true;
 }

@@ -31,9 +31,8 @@ int main(int argc, char** argv) {
 #endif
   QApplication application(argc, argv);
 #ifdef NETVORA_PROBE_MAIN_WINDOW
-  fontConfig.Wait();
   const WarmUp imagePlugins = StartImagePluginWarmUp();
-  CConfigDlg window;
+  CConfigDlg window(nullptr, &fontConfig);
 #else
   QDialog window;
 #ifdef NETVORA_PROBE_ONE_LABEL

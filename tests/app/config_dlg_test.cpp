@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <vector>
 
+#include "app/dialog_units.h"
 #include "app/message_box.h"
 #include "common/code_page.h"
 #include "controls/icon_resources.h"
@@ -28,6 +29,8 @@ class ConfigDlgTest : public QObject {
   void initialStateFollowsTheLanguage_data();
   void initialStateFollowsTheLanguage();
   void hiddenSerialListsAreFilledAndSelected();
+  void controlsSitAtTheirPlacesInDialogUnits();
+  void tabOrderFollowsTheDialog();
   void closingValidatesThePort_data();
   void closingValidatesThePort();
   void longMacPartFailsTheSave();
@@ -157,6 +160,94 @@ void ConfigDlgTest::hiddenSerialListsAreFilledAndSelected() {
            QStringLiteral("9"));
 }
 
+void ConfigDlgTest::controlsSitAtTheirPlacesInDialogUnits() {
+  CConfigDlg dialog;
+  const DialogUnits units(dialog.font());
+  QCOMPARE(dialog.size(), units.ToPixels(0, 0, 327, 219).size());
+  // Each control's rectangle in the dialog, in dialog units: x, y, width, height.
+  const struct Row {
+    const char* name;
+    int x, y, width, height;
+  } rows[] = {
+      {"1003_search", 223, 16, 92, 22},
+      {"1017_results", 8, 90, 77, 94},
+      {"1023_ip", 96, 84, 100, 11},
+      {"1024_mask", 96, 109, 100, 11},
+      {"1025_gateway", 96, 135, 100, 11},
+      {"1021_port", 121, 150, 40, 12},
+      {"1044_firmware_ip", 241, 79, 76, 11},
+      {"1026_save", 8, 188, 78, 19},
+      {"1005_exit", 221, 188, 97, 19},
+      {"1011_mac0", 14, 20, 14, 13},
+      {"1016_mac5", 89, 20, 14, 13},
+      {"1054_info_group", 3, 61, 208, 151},
+      {"1029_ip_label", 96, 74, 46, 8},
+      {"1030_mask_label", 96, 99, 62, 8},
+      {"1031_gateway_label", 96, 124, 37, 8},
+      {"none_port_label", 96, 151, 20, 8},
+      {"1028_dhcp", 88, 170, 116, 10},
+      {"1032_replies", 222, 172, 72, 12},
+      {"1033_baud", 67, 132, 48, 12},
+      {"1037_flow", 67, 196, 48, 12},
+      {"none_baud_label", 10, 136, 50, 8},
+      {"none_flow_label", 10, 200, 50, 8},
+      {"1048_firmware_group", 215, 61, 108, 117},
+      {"1038_firmware_file", 217, 133, 100, 12},
+      {"1039_firmware_update", 220, 150, 98, 19},
+      {"1040_trace", 211, 185, 103, 12},
+      {"1041_open_firmware", 219, 100, 99, 19},
+      {"1049_firmware_ip_label", 220, 80, 17, 8},
+      {"1051_firmware_file_label", 220, 122, 96, 8},
+      {"1052_version_label", 9, 75, 49, 8},
+      {"1046_version", 61, 74, 24, 12},
+      {"1047_read", 126, 16, 90, 22},
+      {"1055_search_group", 3, 6, 320, 50},
+      {"1057_search_by_mac", 14, 41, 142, 8},
+      {"none_plain_group", 210, 178, 113, 34},
+      {"1027_test_print", 102, 188, 95, 19},
+  };
+  for (const Row& row : rows) {
+    auto* widget = dialog.findChild<QWidget*>(QString::fromLatin1(row.name));
+    QVERIFY2(widget != nullptr, row.name);
+    const QRect placed(widget->mapTo(&dialog, QPoint(0, 0)), widget->size());
+    QVERIFY2(placed == units.ToPixels(row.x, row.y, row.width, row.height), row.name);
+  }
+}
+
+void ConfigDlgTest::tabOrderFollowsTheDialog() {
+  CConfigDlg dialog;
+  // The controls that Tab reaches from Search, which has the focus when the window opens,
+  // until it comes back to Search: hidden and disabled ones too, in the order it reaches
+  // them; an address field's four parts by the field's name.
+  auto* search = dialog.findChild<QWidget*>(QStringLiteral("1003_search"));
+  QStringList order = {search->objectName()};
+  for (QWidget* widget = search->nextInFocusChain(); widget != search;
+       widget = widget->nextInFocusChain()) {
+    if ((widget->focusPolicy() & Qt::TabFocus) == 0) continue;
+    const auto* field = qobject_cast<CIpAddressField*>(widget->parentWidget());
+    const QString name = field != nullptr ? field->objectName() : widget->objectName();
+    if (order.isEmpty() || order.last() != name) order << name;
+  }
+  const QStringList expected = {"1003_search",      "1017_results",       "1023_ip",
+                                "1024_mask",        "1025_gateway",       "1021_port",
+                                "1044_firmware_ip", "1026_save",          "1005_exit",
+                                "1011_mac0",        "1012_mac1",          "1013_mac2",
+                                "1014_mac3",        "1015_mac4",          "1016_mac5",
+                                "1028_dhcp",        "1032_replies",       "1033_baud",
+                                "1034_data_bits",   "1035_parity",        "1036_stop_bits",
+                                "1037_flow",        "1038_firmware_file", "1039_firmware_update",
+                                "1040_trace",       "1041_open_firmware", "1046_version",
+                                "1047_read",        "1057_search_by_mac", "1027_test_print"};
+  QCOMPARE(order, expected);
+  // Each address field's parts follow one another.
+  auto* address = dialog.findChild<CIpAddressField*>(QStringLiteral("1023_ip"));
+  for (int part = 0; part < 3; ++part) {
+    QWidget* next = address->Part(part)->nextInFocusChain();
+    while ((next->focusPolicy() & Qt::TabFocus) == 0) next = next->nextInFocusChain();
+    QCOMPARE(next, static_cast<QWidget*>(address->Part(part + 1)));
+  }
+}
+
 void ConfigDlgTest::closingValidatesThePort_data() {
   QTest::addColumn<QString>("port");
   QTest::addColumn<QString>("message");  // empty: accepted and the window closes
@@ -223,7 +314,7 @@ void ConfigDlgTest::enterAndEscapeDoNothing() {
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
   auto* search = dialog.findChild<QPushButton*>(QStringLiteral("1003_search"));
   // Only counted here: a search must never broadcast from this machine's own network.
-  QObject::disconnect(search, &QPushButton::clicked, &dialog, nullptr);
+  QObject::disconnect(search, &QPushButton::clicked, nullptr, nullptr);
   QSignalSpy clicked(search, &QPushButton::clicked);
   search->setFocus();
   QTest::keyClick(search, Qt::Key_Return);
