@@ -3,16 +3,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QValidator>
 
 #include "app/about_dlg.h"
 #include "app/blocking_call.h"
+#include "app/dialog_font.h"
 #include "app/dialog_units.h"
 #include "app/message_box.h"
 #include "app/text_socket.h"
 #include "app/texts.h"
 #include "common/code_page.h"
+#include "common/debug_trace.h"
 #include "controls/icon_resources.h"
 #include "engine/printer_values.h"
 
@@ -146,7 +149,7 @@ CConfigDlg::CConfigDlg(QWidget* parent)
   m_saveTimer->setSingleShot(true);
   connect(m_saveTimer, &QTimer::timeout, this, &CConfigDlg::OnTextSaveTime);
   setObjectName(QStringLiteral("102_config"));
-  setFont(QFont(QStringLiteral("Arial"), 10));
+  setFont(DialogFont(QStringLiteral("Arial"), 10));
   {
     const ApplicationFontWhileBuilding buildFont(font());
     CreateControls();
@@ -167,6 +170,8 @@ void CConfigDlg::CreateControls() {
   m_listResults = Place<QListView>(this, du, "1017_results", 8, 90, 77, 94);
   m_printerList = new CPrinterListModel(&m_search, this);
   m_listResults->setModel(m_printerList);
+  connect(m_printerList, &QAbstractItemModel::rowsInserted, this, &CConfigDlg::TraceListedRows);
+  connect(m_printerList, &QAbstractItemModel::modelReset, this, &CConfigDlg::TraceListedRows);
   // Every row is one line of a MAC address: laid out alike, tens of thousands stay quick.
   m_listResults->setUniformItemSizes(true);
   m_ipAddress = Place<CIpAddressField>(this, du, "1023_ip", 96, 84, 100, 11);
@@ -338,6 +343,25 @@ void CConfigDlg::OnInitDialog() {
     if (group != m_groupSearch) group->SetCaptionAlignment(CXPGroupBox::ALIGN_CENTER);
   }
   m_btnSearch->setFocus();
+  TraceStart();
+}
+
+void CConfigDlg::TraceStart() const {
+  QStringList mac;
+  for (const QLineEdit* edit : m_editMac) mac << edit->text();
+  const QString line = QStringLiteral("netvora window: started: MAC %1, port %2, font %3\n")
+                           .arg(mac.join(QLatin1Char(' ')).trimmed(), m_editPort->text(),
+                                QFontInfo(font()).family());
+  DebugTrace(line.toUtf8().constData());
+}
+
+void CConfigDlg::TraceListedRows() const {
+  QStringList rows;
+  for (int row = 0; row < m_printerList->rowCount(); ++row)
+    rows << m_printerList->index(row).data().toString();
+  const QString line =
+      QStringLiteral("netvora window: listed: %1\n").arg(rows.join(QLatin1Char(' ')));
+  DebugTrace(line.toUtf8().constData());
 }
 
 void CConfigDlg::ApplyKoreanCaptions() {

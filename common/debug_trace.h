@@ -1,6 +1,6 @@
-// Debug trace of the core (OutputDebugStringA): text for a developer, written to standard
-// error only while the environment variable NETVORA_DEBUG_TRACE is 1 (read at the first
-// call). Thread-safe.
+// Debug trace of the core and the window (OutputDebugStringA): text for a developer, written to
+// standard error, and on Windows also to the system's debug output, only while the environment
+// variable NETVORA_DEBUG_TRACE is 1 (read at the first call). Thread-safe.
 #pragma once
 
 #include <string>
