@@ -170,8 +170,11 @@ void CConfigDlg::CreateControls() {
   m_listResults = Place<QListView>(this, du, "1017_results", 8, 90, 77, 94);
   m_printerList = new CPrinterListModel(&m_search, this);
   m_listResults->setModel(m_printerList);
-  connect(m_printerList, &QAbstractItemModel::rowsInserted, this, &CConfigDlg::TraceListedRows);
-  connect(m_printerList, &QAbstractItemModel::modelReset, this, &CConfigDlg::TraceListedRows);
+  connect(m_printerList, &QAbstractItemModel::modelReset, this,
+          [this] { TraceListedRows("list", 0, m_printerList->rowCount() - 1); });
+  connect(
+      m_printerList, &QAbstractItemModel::rowsInserted, this,
+      [this](const QModelIndex&, int first, int last) { TraceListedRows("listed", first, last); });
   // Every row is one line of a MAC address: laid out alike, tens of thousands stay quick.
   m_listResults->setUniformItemSizes(true);
   m_ipAddress = Place<CIpAddressField>(this, du, "1023_ip", 96, 84, 100, 11);
@@ -347,6 +350,7 @@ void CConfigDlg::OnInitDialog() {
 }
 
 void CConfigDlg::TraceStart() const {
+  if (!DebugTraceEnabled()) return;
   QStringList mac;
   for (const QLineEdit* edit : m_editMac) mac << edit->text();
   const QString line = QStringLiteral("netvora window: started: MAC %1, port %2, font %3\n")
@@ -355,12 +359,12 @@ void CConfigDlg::TraceStart() const {
   DebugTrace(line.toUtf8().constData());
 }
 
-void CConfigDlg::TraceListedRows() const {
+void CConfigDlg::TraceListedRows(const char* what, int first, int last) const {
+  if (!DebugTraceEnabled()) return;
   QStringList rows;
-  for (int row = 0; row < m_printerList->rowCount(); ++row)
-    rows << m_printerList->index(row).data().toString();
-  const QString line =
-      QStringLiteral("netvora window: listed: %1\n").arg(rows.join(QLatin1Char(' ')));
+  for (int row = first; row <= last; ++row) rows << m_printerList->index(row).data().toString();
+  const QString line = QStringLiteral("netvora window: %1: %2\n")
+                           .arg(QLatin1String(what), rows.join(QLatin1Char(' ')));
   DebugTrace(line.toUtf8().constData());
 }
 

@@ -93,10 +93,11 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   void OnInitDialog();
   void ApplyKoreanCaptions();
   // The debug trace (common/debug_trace.h) of what the window shows a user: once it has
-  // started, the MAC address parts, the port and the family of its font; whenever the result
-  // list changes, the rows it lists.
+  // started, the MAC address parts, the port and the family of its font; the rows of the
+  // result list, all of them ("list") whenever the list is laid anew, and those added
+  // ("listed", rows `first` to `last`) when rows are added.
   void TraceStart() const;
-  void TraceListedRows() const;
+  void TraceListedRows(const char* what, int first, int last) const;
   // The texts of the window's menu and of the result list's menu, in the window's language.
   void ApplyMenuTexts();
   // Accessible names, in the window's language, for controls without a caption.

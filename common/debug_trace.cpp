@@ -37,6 +37,11 @@ void DebugTrace(const char* text) {
 #endif
 }
 
+bool DebugTraceEnabled() {
+  std::lock_guard<std::mutex> lock(g_traceMutex);
+  return g_pCapture != nullptr || TraceEnabledLocked();
+}
+
 void SetDebugTraceCapture(std::string* capture) {
   std::lock_guard<std::mutex> lock(g_traceMutex);
   g_pCapture = capture;

@@ -7,6 +7,10 @@
 
 void DebugTrace(const char* text);
 
+// Whether the trace is written anywhere (to the output or a capture): a caller whose text
+// takes work to compose asks first.
+bool DebugTraceEnabled();
+
 // Everything traced while `capture` is non-null is appended to it as well (for tests);
 // pass nullptr to stop capturing.
 void SetDebugTraceCapture(std::string* capture);

@@ -113,9 +113,16 @@ ink() {
     "$work/screen.ppm" | ppmtopgm | pamsumm -min -normalize -brief)
   awk -v d="$darkest" 'BEGIN { exit !(d < 0.7) }'
 }
-# The trace's last line that starts with PREFIX, without wine's quoting.
-traced() {
-  sed -n "s/.*OutputDebugStringA \"netvora window: $1: \(.*\)\\\\n\"\$/\1/p" "$work/trace.log" | tail -n1
+# What the window's trace last said it started with.
+started() {
+  sed -n 's/.*OutputDebugStringA "netvora window: started: \(.*\)\\n"$/\1/p' "$work/trace.log" |
+    tail -n1
+}
+# The rows that the trace says the result list shows: those of its last "list" line and those
+# of the "listed" lines after it.
+listed() {
+  sed -n 's/.*OutputDebugStringA "netvora window: \(list\|listed\): \(.*\)\\n"$/\1 \2/p' \
+    "$work/trace.log" | awk '$1 == "list" { rows = "" } { $1 = ""; rows = rows $0 } END { print rows }'
 }
 
 # check_window CASE LOCALE TITLE: starts the installed window and checks it as above; TITLE is
@@ -128,15 +135,15 @@ check_window() {
   window=
   for _ in $(seq 120); do
     window=$(in_client xdotool search --name "^$title" 2>/dev/null | head -n1) || true
-    [ -n "$window" ] && [ -n "$(traced started)" ] && break
+    [ -n "$window" ] && [ -n "$(started)" ] && break
     sleep 0.5
   done
-  if [ -z "$window" ] || [ -z "$(traced started)" ]; then
+  if [ -z "$window" ] || [ -z "$(started)" ]; then
     fail "$name: no window started in 60 s: $(tail -n 5 "$work/trace.log")"
     return
   fi
-  [[ "$(traced started)" == "MAC 44 A8 C2, port 9100, font "* ]] ||
-    fail "$name: the window started with: $(traced started)"
+  [[ "$(started)" == "MAC 44 A8 C2, port 9100, font "* ]] ||
+    fail "$name: the window started with: $(started)"
   # The dialog's size in pixels is 327 x 219 dialog units of its font.
   eval "$(in_client xdotool getwindowgeometry --shell "$window")"
   units_x=$(((WIDTH * 4 + 163) / 327))
@@ -145,12 +152,12 @@ check_window() {
   take_picture
   local part
   for part in 0 1 2; do
-    ink $((14 + 15 * part)) 20 14 13 || fail "$name: MAC field $((part + 1)) shows nothing ($(traced started))"
+    ink $((14 + 15 * part)) 20 14 13 || fail "$name: MAC field $((part + 1)) shows nothing ($(started))"
   done
   for part in 3 4 5; do
     ink $((14 + 15 * part)) 20 14 13 && fail "$name: the empty MAC field $((part + 1)) shows text"
   done
-  ink 121 150 40 12 || fail "$name: the port field shows nothing ($(traced started))"
+  ink 121 150 40 12 || fail "$name: the port field shows nothing ($(started))"
   ink 8 90 77 94 && fail "$name: the result list shows rows before a search"
   cp "$work/screen.ppm" "$work/$name-started.ppm"
 
@@ -160,7 +167,7 @@ check_window() {
   local listed=0
   for _ in $(seq 60); do
     local rows
-    rows=$(traced listed)
+    rows=$(listed)
     if [[ "$rows" == *02:00:00:00:00:01* && "$rows" == *44:A8:C2:00:00:01* ]]; then
       take_picture
       if ink 8 90 77 94; then
@@ -171,7 +178,7 @@ check_window() {
     sleep 0.5
   done
   [ "$listed" -eq 1 ] ||
-    fail "$name: Search did not list both printers in 30 s: listed '$(traced listed)'"
+    fail "$name: Search did not list both printers in 30 s: listed '$(listed)'"
   stop_wine
 }
 
