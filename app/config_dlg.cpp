@@ -155,6 +155,11 @@ CConfigDlg::CConfigDlg(QWidget* parent)
     CreateControls();
     OnInitDialog();
   }
+  // The menus (the window's, the result list's, a field's) draw in the window's font, as its
+  // other texts do. A menu is a window of its own and would take the system's menu font,
+  // which under wine is the Arial stand-in at 8 points, whose capital I Qt's Windows font
+  // engine draws as nothing ("Copy  P address").
+  QApplication::setFont(font(), "QMenu");
   qApp->installEventFilter(this);
 }
 
