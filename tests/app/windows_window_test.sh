@@ -131,7 +131,8 @@ check_window() {
   local name=$1 locale=$2 title=$3
   stop_wine
   in_client env LC_ALL="$locale" NETVORA_DEBUG_TRACE=1 WINEDEBUG=-all,warn+debugstr \
-    timeout 300 wine "$program" >"$work/trace.log" 2>&1 &
+    timeout 300 wine 'C:\Program Files\Netvora\netvora.exe' >"$work/trace.log" 2>&1 &
+  local started_pid=$!
   window=
   for _ in $(seq 120); do
     window=$(in_client xdotool search --name "^$title" 2>/dev/null | head -n1) || true
@@ -140,6 +141,8 @@ check_window() {
   done
   if [ -z "$window" ] || [ -z "$(started)" ]; then
     fail "$name: no window started in 60 s: $(tail -n 5 "$work/trace.log")"
+    stop_wine
+    wait "$started_pid" || true
     return
   fi
   [[ "$(started)" == "MAC 44 A8 C2, port 9100, font "* ]] ||
@@ -159,7 +162,6 @@ check_window() {
   done
   ink 121 150 40 12 || fail "$name: the port field shows nothing ($(started))"
   ink 8 90 77 94 && fail "$name: the result list shows rows before a search"
-  cp "$work/screen.ppm" "$work/$name-started.ppm"
 
   # Search, clicked at the middle of its button.
   in_client xdotool mousemove --window "$window" $((((223 + 46) * units_x + 2) / 4)) \
@@ -180,6 +182,7 @@ check_window() {
   [ "$listed" -eq 1 ] ||
     fail "$name: Search did not list both printers in 30 s: listed '$(listed)'"
   stop_wine
+  wait "$started_pid" || true
 }
 
 for fonts in stand-ins none; do
@@ -193,8 +196,7 @@ for fonts in stand-ins none; do
   status=0
   in_client timeout 300 wine "$installer" /S /FIREWALL=0 >"$work/install.log" 2>&1 || status=$?
   in_client timeout 120 wineserver --wait || true
-  program="$prefix/drive_c/Program Files/Netvora/netvora.exe"
-  if [ "$status" -ne 0 ] || [ ! -f "$program" ]; then
+  if [ "$status" -ne 0 ] || [ ! -f "$prefix/drive_c/Program Files/Netvora/netvora.exe" ]; then
     fail "fonts $fonts: setup.exe /S ended with status $status: $(cat "$work/install.log")"
     continue
   fi
