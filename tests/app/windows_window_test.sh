@@ -11,7 +11,8 @@
 #     hold 44 A8 C2 and the port field 9100, and the screen shows text in those fields and
 #     none in the last three MAC fields;
 #   - a click on Search (xdotool, where the dialog's layout puts the button) lists both
-#     printers: the trace names their MAC addresses, and the screen shows rows in the list.
+#     printers: the trace names their MAC addresses, and the screen shows rows in the list
+#     once the search's status dialog, which may cover it, has closed.
 # The controls are found on the screen from the dialog's layout in dialog units and the
 # window's size, which the dialog font sets (327 x 219 units). wine's server makes the
 # program's sockets, so each prefix's wineserver runs in the client's namespace; the virtual
@@ -113,6 +114,17 @@ ink() {
     "$work/screen.ppm" | ppmtopgm | pamsumm -min -normalize -brief)
   awk -v d="$darkest" 'BEGIN { exit !(d < 0.7) }'
 }
+# Whether another window of the program (the status dialog of a search) is on the screen, where
+# it may cover the window's controls: windows of one pixel (wine's input-method windows) and
+# the window itself left out.
+other_window_shown() {
+  local id
+  for id in $(in_client xdotool search --onlyvisible --classname 'netvora\.exe' 2>/dev/null); do
+    [ "$id" = "$window" ] && continue
+    in_client xdotool getwindowgeometry "$id" | grep -q 'Geometry: 1x1$' || return 0
+  done
+  return 1
+}
 # What the window's trace last said it started with.
 started() {
   sed -n 's/.*OutputDebugStringA "netvora window: started: \(.*\)\\n"$/\1/p' "$work/trace.log" |
@@ -152,6 +164,7 @@ check_window() {
   units_x=$(((WIDTH * 4 + 163) / 327))
   units_y=$(((HEIGHT * 8 + 109) / 219))
   sleep 1  # the first paint
+  other_window_shown && fail "$name: another window shows beside the window at its start"
   take_picture
   local part
   for part in 0 1 2; do
@@ -170,7 +183,8 @@ check_window() {
   for _ in $(seq 60); do
     local rows
     rows=$(listed)
-    if [[ "$rows" == *02:00:00:00:00:01* && "$rows" == *44:A8:C2:00:00:01* ]]; then
+    if [[ "$rows" == *02:00:00:00:00:01* && "$rows" == *44:A8:C2:00:00:01* ]] &&
+      ! other_window_shown; then
       take_picture
       if ink 8 90 77 94; then
         listed=1
