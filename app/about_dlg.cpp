@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/dialog_font.h"
 #include "app/dialog_units.h"
 #include "app/texts.h"
 #include "controls/icon_resources.h"
@@ -10,7 +11,7 @@
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("100_about"));
   setWindowTitle(QString::fromUtf8(TEXT_ABOUT_CAPTION.english));
-  setFont(QFont(QStringLiteral("Gulim"), 9));
+  setFont(DialogFont(QStringLiteral("Gulim"), 9));
   const DialogUnits du(font());
   setFixedSize(du.ToPixels(0, 0, 235, 55).size());
 

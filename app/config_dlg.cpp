@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -12,10 +13,12 @@
 #include "app/blocking_call.h"
 #include "app/control_placer.h"
 #include "app/data_exchange.h"
+#include "app/dialog_font.h"
 #include "app/message_box.h"
 #include "app/text_socket.h"
 #include "app/texts.h"
 #include "common/code_page.h"
+#include "common/debug_trace.h"
 #include "controls/icon_resources.h"
 #include "controls/ip_address_field.h"
 #include "controls/xp_group_box.h"
@@ -102,7 +105,7 @@ CConfigDlg::CConfigDlg(QWidget* parent, WarmUp* fonts)
   m_saveTimer->setSingleShot(true);
   connect(m_saveTimer, &QTimer::timeout, this, &CConfigDlg::OnTextSaveTime);
   setObjectName(QStringLiteral("102_config"));
-  setFont(QFont(QStringLiteral("Arial"), 10));
+  setFont(DialogFont(QStringLiteral("Arial"), 10));
   {
     const ApplicationFontWhileBuilding buildFont(font());
     ControlPlacer placer(this);
@@ -114,6 +117,11 @@ CConfigDlg::CConfigDlg(QWidget* parent, WarmUp* fonts)
     ConnectViews();
     OnInitDialog();
   }
+  // The menus (the window's, the result list's, a field's) draw in the window's font, as its
+  // other texts do. A menu is a window of its own and would take the system's menu font,
+  // which under wine is the Arial stand-in at 8 points, whose capital I Qt's Windows font
+  // engine draws as nothing ("Copy  P address").
+  QApplication::setFont(font(), "QMenu");
   qApp->installEventFilter(this);
 }
 
@@ -125,6 +133,11 @@ void CConfigDlg::CreateFontFreeControls(ControlPlacer* placer) {
   m_listResults = placer->Place<QListView>("1017_results", 8, 90, 77, 94);
   m_printerList = new CPrinterListModel(&m_search, this);
   m_listResults->setModel(m_printerList);
+  connect(m_printerList, &QAbstractItemModel::modelReset, this,
+          [this] { TraceListedRows("list", 0, m_printerList->rowCount() - 1); });
+  connect(
+      m_printerList, &QAbstractItemModel::rowsInserted, this,
+      [this](const QModelIndex&, int first, int last) { TraceListedRows("listed", first, last); });
   // Every row is one line of a MAC address: laid out alike, tens of thousands stay quick.
   m_listResults->setUniformItemSizes(true);
   m_listResults->setAccessibleName(TextFor(TEXT_RESULTS_NAME, m_nCodePage));
@@ -250,6 +263,24 @@ void CConfigDlg::OnInitDialog() {
   m_btnSave->setEnabled(false);
   m_btnTestPrint->setEnabled(false);
   m_searchBar->FocusSearch();
+  TraceStart();
+}
+
+void CConfigDlg::TraceStart() const {
+  if (!DebugTraceEnabled()) return;
+  const QString line = QStringLiteral("netvora window: started: MAC %1, port %2, font %3\n")
+                           .arg(m_searchBar->ShownMac(), m_settings->ShownPort(),
+                                QFontInfo(font()).family());
+  DebugTrace(line.toUtf8().constData());
+}
+
+void CConfigDlg::TraceListedRows(const char* what, int first, int last) const {
+  if (!DebugTraceEnabled()) return;
+  QStringList rows;
+  for (int row = first; row <= last; ++row) rows << m_printerList->index(row).data().toString();
+  const QString line = QStringLiteral("netvora window: %1: %2\n")
+                           .arg(QLatin1String(what), rows.join(QLatin1Char(' ')));
+  DebugTrace(line.toUtf8().constData());
 }
 
 bool CConfigDlg::DoDataExchange(bool save) {

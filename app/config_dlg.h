@@ -94,6 +94,12 @@ class CConfigDlg : public QDialog, private CTextSocketOwner {
   void SetTabOrder();
   void ConnectViews();
   void OnInitDialog();
+  // The debug trace (common/debug_trace.h) of what the window shows a user: once it has
+  // started, the MAC address parts, the port and the family of its font; the rows of the
+  // result list, all of them ("list") whenever the list is laid anew, and those added
+  // ("listed", rows `first` to `last`) when rows are added.
+  void TraceStart() const;
+  void TraceListedRows(const char* what, int first, int last) const;
   // The window's menu, in the window's language.
   void CreateMenu();
   // The controls into the values. With `validate`, a value that breaks its rule stops the

@@ -80,6 +80,12 @@ bool CSearchBar::Read(bool validate) {
   return true;
 }
 
+QString CSearchBar::ShownMac() const {
+  QStringList parts;
+  for (const QLineEdit* edit : m_macEdits) parts << edit->text();
+  return parts.join(QLatin1Char(' ')).trimmed();
+}
+
 std::optional<std::string> CSearchBar::MacDigits() const {
   std::string digits;
   for (const QString& part : m_macParts) {

@@ -38,6 +38,8 @@ class CSearchBar : public QWidget {
   // How many characters part `part` holds.
   int MacPartLength(int part) const { return static_cast<int>(m_macParts[part].size()); }
   bool SearchByMac() const { return m_searchByMac; }
+  // The parts as their fields show them, separated by spaces ("44 A8 C2"), for the trace.
+  QString ShownMac() const;
 
   // The controls of the chosen search: the typed parts and Read for a search by MAC
   // address, Search otherwise.

@@ -78,6 +78,8 @@ PrinterValues CSettingsPanel::TypedValues() const {
           static_cast<uint16_t>(m_nPort), m_dhcpState == Qt::Checked};
 }
 
+QString CSettingsPanel::ShownPort() const { return m_port->text(); }
+
 std::optional<uint32_t> CSettingsPanel::TypedAddress() const {
   if (m_address->IsBlank()) return std::nullopt;
   uint32_t value = 0;

@@ -32,6 +32,8 @@ class CSettingsPanel : public QWidget {
   bool Read(bool validate, unsigned long long keptPort);
 
   uint32_t Port() const { return m_nPort; }
+  // The port as its field shows it, for the trace.
+  QString ShownPort() const;
   // The settings as the user typed them: addresses in network order, the port and DHCP
   // switch as held.
   PrinterValues TypedValues() const;

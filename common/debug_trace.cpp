@@ -1,5 +1,9 @@
 #include "common/debug_trace.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +28,18 @@ bool TraceEnabledLocked() {
 void DebugTrace(const char* text) {
   std::lock_guard<std::mutex> lock(g_traceMutex);
   if (g_pCapture != nullptr) g_pCapture->append(text);
-  if (TraceEnabledLocked()) std::fputs(text, stderr);
+  if (!TraceEnabledLocked()) return;
+  std::fputs(text, stderr);
+#ifdef _WIN32
+  // A window program has no standard error: the system's debug output carries the trace to
+  // a debugger or a debug-output viewer (under wine: WINEDEBUG=warn+debugstr).
+  OutputDebugStringA(text);
+#endif
+}
+
+bool DebugTraceEnabled() {
+  std::lock_guard<std::mutex> lock(g_traceMutex);
+  return g_pCapture != nullptr || TraceEnabledLocked();
 }
 
 void SetDebugTraceCapture(std::string* capture) {

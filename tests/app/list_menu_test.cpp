@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -130,6 +132,9 @@ void ListMenuTest::listMenuOpensByKeyboardWithItsItemsNamed() {
   QTRY_VERIFY(menu->isVisible());
   QCOMPARE(menu->accessibleName(), name);
   QCOMPARE(ItemTexts(menu), items);
+  // In the window's font, as the window's other texts.
+  QCOMPARE(QFontInfo(menu->font()).family(), QFontInfo(window.dialog.font()).family());
+  QCOMPARE(menu->font().pointSize(), window.dialog.font().pointSize());
   // No printer is listed: only the list as a whole can be searched and saved.
   QCOMPARE(ItemsEnabled(menu), (QList<bool>{false, false, false, true, true}));
   QTest::keyClick(menu, Qt::Key_Escape);
@@ -162,10 +167,12 @@ void ListMenuTest::windowMenuReachesSearchAtAnAddressByKeyboard() {
   if (!UseLanguage(locale.toUtf8().constData())) QSKIP("This process runs in another language.");
   ShownWindow window;
   QStringList offered;
+  QFont offeredFont;
   QString shownCaption;
   QString shownFieldName;
   DialogAnswerer answerer({[&](QWidget* popup) {
                              offered = ItemTexts(qobject_cast<QMenu*>(popup));
+                             offeredFont = popup->font();
                              QTest::keyClick(popup, Qt::Key_D);  // the item's key
                            },
                            [&](QWidget* dialog) {
@@ -181,6 +188,8 @@ void ListMenuTest::windowMenuReachesSearchAtAnAddressByKeyboard() {
   QTest::keyClick(search, Qt::Key_F10, Qt::ShiftModifier);
   QTRY_VERIFY(answerer.Done());
   QCOMPARE(offered, items);
+  QCOMPARE(QFontInfo(offeredFont).family(), QFontInfo(window.dialog.font()).family());
+  QCOMPARE(offeredFont.pointSize(), window.dialog.font().pointSize());
   QCOMPARE(shownCaption, caption);
   QCOMPARE(shownFieldName, fieldName);
   // Cancelled: nothing was searched, so no status dialog ever showed and no row came.

@@ -1,0 +1,3 @@
+#include "app/startup/font_mapper.h"
+
+QString MappedFontFamily(const QString& /*family*/) { return QString(); }
