@@ -268,9 +268,9 @@ void CConfigDlg::OnInitDialog() {
 
 void CConfigDlg::TraceStart() const {
   if (!DebugTraceEnabled()) return;
-  const QString line = QStringLiteral("netvora window: started: MAC %1, port %2, font %3\n")
-                           .arg(m_searchBar->ShownMac(), m_settings->ShownPort(),
-                                QFontInfo(font()).family());
+  const QString line =
+      QStringLiteral("netvora window: started: MAC %1, port %2, font %3\n")
+          .arg(m_searchBar->ShownMac(), m_settings->ShownPort(), QFontInfo(font()).family());
   DebugTrace(line.toUtf8().constData());
 }
 
