@@ -3,10 +3,13 @@
 // play again reporting no change and sending nothing; check mode sending nothing; a routed
 // site through `to`; a held address refused unless forced; two sites played at once, each
 // waiting for the other's ports; firmware, and a safe rollout; honest `changed` and input
-// as playbooks give it; the printers as inventory hosts.
+// as playbooks give it; the printers as inventory hosts; no password in the process list or
+// the modules' log.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -34,21 +37,23 @@ bool HaveAnsible() { return std::system("command -v ansible-playbook >/dev/null 
 
 // ansible-playbook PLAYBOOK on localhost in the lab's client namespace, with the collection
 // from the source tree and Ansible's own files in this test's temporary folder; `extra` adds
-// options (--check --diff, -e name=value).
-Played Play(const NetnsLab& lab, const std::string& playbook, const std::string& extra = "") {
+// options (--check --diff, -e name=value), `environment` variables (NAME=value ...).
+Played Play(const NetnsLab& lab, const std::string& playbook, const std::string& extra = "",
+            const std::string& environment = "") {
   const std::string home = TempPath("ansible");
   Played played;
-  played.status =
-      lab.RunIn(lab.ClientNamespace(),
-                "env ANSIBLE_COLLECTIONS_PATH=" NETVORA_SOURCE_DIR "/ansible ANSIBLE_HOME=" + home +
-                    " ANSIBLE_LOCAL_TEMP=" + home +
-                    "/tmp ANSIBLE_NOCOLOR=1 ANSIBLE_RETRY_FILES_ENABLED=0"
-                    " ANSIBLE_PYTHON_INTERPRETER=/usr/bin/python3 ANSIBLE_DEPRECATION_WARNINGS=0"
-                    " ansible-playbook -i localhost, -c local -e netvora_cli=" NETVORA_CLI_PATH
-                    " -e change_log=" +
-                    TempPath("changes.jsonl") + " " + extra +
-                    " " NETVORA_SOURCE_DIR "/tests/ansible/" + playbook + " 2>&1",
-                &played.out);
+  played.status = lab.RunIn(
+      lab.ClientNamespace(),
+      "env " + environment +
+          " ANSIBLE_COLLECTIONS_PATH=" NETVORA_SOURCE_DIR "/ansible ANSIBLE_HOME=" + home +
+          " ANSIBLE_LOCAL_TEMP=" + home +
+          "/tmp ANSIBLE_NOCOLOR=1 ANSIBLE_RETRY_FILES_ENABLED=0"
+          " ANSIBLE_PYTHON_INTERPRETER=/usr/bin/python3 ANSIBLE_DEPRECATION_WARNINGS=0"
+          " ansible-playbook -i localhost, -c local -e netvora_cli=" NETVORA_CLI_PATH
+          " -e change_log=" +
+          TempPath("changes.jsonl") + " " + extra + " " NETVORA_SOURCE_DIR "/tests/ansible/" +
+          playbook + " 2>&1",
+      &played.out);
   return played;
 }
 
@@ -103,6 +108,61 @@ TEST(Playbooks, FactsAChangeTheSamePlayAgainAndCheckMode) {
   EXPECT_EQ(0, again.status) << again.out;
   EXPECT_NE(std::string::npos, again.out.find("changed=0")) << again.out;
   EXPECT_EQ(stored, Stored(sim)) << sim.Log();
+  std::remove(TempPath("changes.jsonl").c_str());
+}
+
+// The lines of `ps` that hold `secret`, but printer-sim's, whose printers are given theirs.
+std::string ProcessesShowing(const std::string& secret) {
+  std::string shown;
+  FILE* ps = popen("ps -eo args", "r");
+  if (ps == nullptr) return "ps did not run";
+  char line[8192];
+  while (std::fgets(line, sizeof line, ps) != nullptr) {
+    const std::string text = line;
+    if (text.find(secret) != std::string::npos && text.find("printer-sim") == std::string::npos)
+      shown += text;
+  }
+  pclose(ps);
+  return shown;
+}
+
+TEST(Playbooks, NoPasswordInTheProcessListOrTheModulesLog) {
+  NETVORA_REQUIRE_ANSIBLE();
+  NETVORA_REQUIRE_LAB(lab);
+  SimProcess sim(*lab, PRINTERS);
+  ASSERT_TRUE(sim.Listening());
+  // Every Python process of the play logs what it sends to syslog into a file instead.
+  const std::string hook = TempPath("syslog-hook");
+  const std::string logged = TempPath("syslog.txt");
+  ASSERT_EQ(0, std::system(("mkdir -p " + hook).c_str()));
+  std::ofstream(hook + "/sitecustomize.py")
+      << "import os, syslog\n"
+         "def _capture(*message):\n"
+         "    with open(os.environ['NETVORA_SYSLOG_FILE'], 'a') as log:\n"
+         "        log.write(str(message[-1]) + '\\n')\n"
+         "syslog.syslog = _capture\n";
+  std::atomic<bool> playing{true};
+  std::string shown;
+  std::thread watch([&] {
+    while (playing.load()) {
+      shown += ProcessesShowing("secret");
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  const Played played =
+      Play(*lab, "passwords.yml", "", "PYTHONPATH=" + hook + " NETVORA_SYSLOG_FILE=" + logged);
+  playing.store(false);
+  watch.join();
+  EXPECT_EQ(0, played.status) << played.out;
+  for (const char* port : {"port=9301", "port=9302"})
+    EXPECT_NE(std::string::npos, sim.Log().find(port)) << sim.Log();
+  EXPECT_EQ("", shown);
+  const std::string log = ReadFile(logged);
+  // The hook saw both modules' invocations, their passwords masked.
+  EXPECT_NE(std::string::npos, log.find("Invoked with")) << log;
+  EXPECT_NE(std::string::npos, log.find("printers=")) << log;
+  EXPECT_EQ(std::string::npos, log.find("secret")) << log;
+  EXPECT_EQ(std::string::npos, played.out.find("secret")) << played.out;
   std::remove(TempPath("changes.jsonl").c_str());
 }
 

@@ -67,8 +67,8 @@ printers:
       to: null
 lost:
   description: Answers the search could not list, so that printers may be missing from
-    C(printers): answers the system dropped for want of receive buffer room, and answers of
-    printers beyond the 65,536 that one search lists of a family.
+    C(printers), that is answers the system dropped for want of receive buffer room, and
+    answers of printers beyond the 65,536 that one search lists of a family.
   returned: always
   type: int
   sample: 0
