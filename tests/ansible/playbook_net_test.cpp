@@ -117,13 +117,15 @@ std::string ProcessesShowing(const std::string& secret) {
   FILE* ps = popen("ps -eo args", "r");
   if (ps == nullptr) return "ps did not run";
   char line[8192];
+  bool listed = false;  // its heading at least
   while (std::fgets(line, sizeof line, ps) != nullptr) {
+    listed = true;
     const std::string text = line;
     if (text.find(secret) != std::string::npos && text.find("printer-sim") == std::string::npos)
       shown += text;
   }
   pclose(ps);
-  return shown;
+  return listed ? shown : "ps listed nothing\n";
 }
 
 TEST(Playbooks, NoPasswordInTheProcessListOrTheModulesLog) {
