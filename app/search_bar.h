@@ -23,7 +23,7 @@ class CSearchBar : public QWidget {
 
  public:
   // Builds the bar at its place in `dialog` (its parent), in the language of `codePage`:
-  // parts 1 to 3 hold 44, A8 and C2, the typed parts and Read are disabled.
+  // the first three MAC fields hold 44, A8 and C2; the others and Read are disabled.
   CSearchBar(QWidget* dialog, const DialogUnits& units, int codePage);
 
   // The data exchange: Load puts the held values into the controls; Read takes them back.

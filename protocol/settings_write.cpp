@@ -136,14 +136,15 @@ SettingsWriteResult RunWrite(const SettingsWrite& write, PrinterInfo* info,
       ParseReply(context.get(), source, datagram, received.count);
       const bool answer = !context->results.empty() &&
                           std::memcmp(context->reply.info.mac, info->mac, MAC_SIZE) == 0;
-      const SettingsAnswer taken{source, context->reply.header.status,
-                                 received.count > static_cast<long>(CONFIG_HEADER_SIZE),
-                                 context->reply.info};
-      if (ending.result == 1) {
-        if (answer) ending.later.push_back(taken);
-      } else {
-        decisive = context->reply.header;
-        if (answer) {
+      const bool first = ending.result != 1;
+      if (first) decisive = context->reply.header;
+      if (answer) {
+        const SettingsAnswer taken{source, context->reply.header.status,
+                                   received.count > static_cast<long>(CONFIG_HEADER_SIZE),
+                                   context->reply.info};
+        if (!first) {
+          ending.later.push_back(taken);
+        } else {
           *info = taken.info;
           ending.result = 1;
           ending.status = taken.status;

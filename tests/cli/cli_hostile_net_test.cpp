@@ -106,10 +106,11 @@ TEST(HostileNetwork, OnlyThePrintersOwnAnswerVerifiesAWrite) {
 TEST(HostileNetwork, AnswersInThePrintersNameThatDisagreeVerifyNothing) {
   NETVORA_REQUIRE_LAB(lab, LabLayout::kSharedLink);
   // A stranger on the printers' link holds the address they are to move to and answers every
-  // write from it as stored; the printers keep their settings, the configuration printer
-  // answering 200 ms after the stranger.
+  // write from it as stored; the printers keep their settings (one refuses the write), the
+  // configuration printers answering 200 ms after the stranger.
   SimProcess printers(*lab,
                       "--printer mac=02:00:00:00:00:01,ip=198.51.100.20,keeps-settings,delay=200 "
+                      "--printer mac=02:00:00:00:00:02,ip=198.51.100.22,write-status=7,delay=200 "
                       "--text-printer mac=44A8C2000001,ip=198.51.100.21,keeps-settings");
   SimProcess stranger(*lab, lab->ThirdNamespace(), "--mirror-writes");
   ASSERT_TRUE(printers.Listening() && stranger.Listening());
@@ -118,6 +119,8 @@ TEST(HostileNetwork, AnswersInThePrintersNameThatDisagreeVerifyNothing) {
     const char* mac;
     const char* printersAnswer;  // what the printer's own answer holds, from its address
   } rows[] = {{"configuration printer", "02:00:00:00:00:01", "198.51.100.2: ip 198.51.100.20"},
+              {"configuration printer that refuses", "02:00:00:00:00:02",
+               "198.51.100.2: ip 198.51.100.22, status 7"},
               {"text printer", "44:A8:C2:00:00:01", "198.51.100.2: ip 198.51.100.21"}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
