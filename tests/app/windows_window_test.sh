@@ -23,21 +23,13 @@ installer=$(realpath "$1")
 sim=$(realpath "$2")
 cd "$(dirname "$0")/../.."
 
-if [ "$(id -u)" -ne 0 ]; then
-  echo "windows_window_test: needs root for its namespace lab" >&2
-  [ "${CI:-}" = true ] && exit 1
-  echo "windows_window_test: skipped"
-  exit 0
-fi
-
 lab=nvww$$
-client=$lab-c
-printers=$lab-p
+# shellcheck source=tests/wine_lab.sh
+. tests/wine_lab.sh
+wine_lab_require_root windows_window_test
 work=$(mktemp -d)
-sim_pid=
 display_pid=
 failures=0
-in_client() { ip netns exec "$client" "$@"; }
 stop_wine() { in_client wineserver --kill >/dev/null 2>&1 || true; }
 cleanup() {
   set +e
@@ -45,9 +37,7 @@ cleanup() {
     [ -d "$prefix" ] && WINEPREFIX=$prefix stop_wine
   done
   [ -n "$display_pid" ] && kill "$display_pid" 2>/dev/null && wait "$display_pid" 2>/dev/null
-  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
-  ip netns del "$client" 2>/dev/null
-  ip netns del "$printers" 2>/dev/null
+  wine_lab_remove
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -57,27 +47,8 @@ fail() {
 }
 
 # The lab.
-ip netns add "$client"
-ip netns add "$printers"
-ip link add "$client" type veth peer name "$printers"
-ip link set "$client" netns "$client"
-ip link set "$printers" netns "$printers"
-ip -n "$client" addr add 198.51.100.1/24 dev "$client"
-ip -n "$printers" addr add 198.51.100.2/24 dev "$printers"
-for namespace in "$client" "$printers"; do
-  ip -n "$namespace" link set lo up
-  ip -n "$namespace" link set "$namespace" up
-  ip -n "$namespace" route add default dev "$namespace"
-done
-ip netns exec "$printers" "$sim" \
-  --printer mac=02:00:00:00:00:01,ip=198.51.100.10,mask=255.255.255.0,gateway=198.51.100.1,port=9100,model=16 \
-  --text-printer mac=44A8C2000001,ip=198.51.100.2,mask=255.255.255.0,gateway=198.51.100.1,port=9100,dhcp=off,version=2.05 \
-  >"$work/sim.log" 2>&1 &
-sim_pid=$!
-for _ in $(seq 100); do
-  [ -n "$(ip netns exec "$printers" ss -Htln sport = :26600)" ] && break
-  sleep 0.1
-done
+wine_lab_create
+wine_lab_start_printers
 
 # The virtual screen, in the client's namespace with every program that draws on it.
 export DISPLAY=:$((90 + RANDOM % 400))
@@ -92,12 +63,8 @@ in_client xwininfo -root >/dev/null 2>&1 || {
   exit 1
 }
 
-# Code page 949 needs the Korean locale; built into a private LOCPATH when the system lacks it.
-if ! locale -a 2>/dev/null | grep -qix 'ko_KR\.utf-\?8'; then
-  mkdir -p "$work/locale"
-  localedef -i ko_KR -f UTF-8 "$work/locale/ko_KR.UTF-8"
-  export LOCPATH=$work/locale
-fi
+# Code page 949.
+wine_lab_korean_locale
 
 # The screen's picture of the window: PPM, in $work/screen.ppm.
 window=

@@ -20,27 +20,17 @@ sim=$(realpath "$2")
 cd "$(dirname "$0")/../.."
 cli=$build/bin/netvora-cli.exe
 
-if [ "$(id -u)" -ne 0 ]; then
-  echo "windows_cli_test: needs root for its namespace lab" >&2
-  [ "${CI:-}" = true ] && exit 1
-  echo "windows_cli_test: skipped"
-  exit 0
-fi
-
 adapter=이더넷
 lab=nvw$$
-client=$lab-c
-printers=$lab-p
+# shellcheck source=tests/wine_lab.sh
+. tests/wine_lab.sh
+wine_lab_require_root windows_cli_test
 work=$(mktemp -d)
-sim_pid=
 failures=0
-in_client() { ip netns exec "$client" "$@"; }
 cleanup() {
   set +e
-  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
   WINEPREFIX=$work/wine in_client wineserver --kill >/dev/null 2>&1
-  ip netns del "$client" 2>/dev/null
-  ip netns del "$printers" 2>/dev/null
+  wine_lab_remove
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -50,36 +40,11 @@ fail() {
 }
 
 # The lab: the client's end of the link is the Korean adapter.
-ip netns add "$client"
-ip netns add "$printers"
-ip link add "$adapter" type veth peer name "$lab-p"
-ip link set "$adapter" netns "$client"
-ip link set "$lab-p" netns "$printers"
-ip -n "$client" addr add 198.51.100.1/24 dev "$adapter"
-ip -n "$printers" addr add 198.51.100.2/24 dev "$lab-p"
-ip -n "$client" link set lo up
-ip -n "$printers" link set lo up
-ip -n "$client" link set "$adapter" up
-ip -n "$printers" link set "$lab-p" up
-ip -n "$client" route add default dev "$adapter"
-ip -n "$printers" route add default dev "$lab-p"
-
-ip netns exec "$printers" "$sim" \
-  --printer mac=02:00:00:00:00:01,ip=198.51.100.10,mask=255.255.255.0,gateway=198.51.100.1,port=9100,model=16 \
-  --text-printer mac=44A8C2000001,ip=198.51.100.2,mask=255.255.255.0,gateway=198.51.100.1,port=9100,dhcp=off,version=2.05 \
-  >"$work/sim.log" 2>&1 &
-sim_pid=$!
-for _ in $(seq 100); do
-  [ -n "$(ip netns exec "$printers" ss -Htln sport = :26600)" ] && break
-  sleep 0.1
-done
+wine_lab_create "$adapter"
+wine_lab_start_printers
 
 # Code page 949, with the locale that wine needs for Korean file names.
-if ! locale -a 2>/dev/null | grep -qix 'ko_KR\.utf-\?8'; then
-  mkdir -p "$work/locale"
-  localedef -i ko_KR -f UTF-8 "$work/locale/ko_KR.UTF-8"
-  export LOCPATH=$work/locale
-fi
+wine_lab_korean_locale
 # For wine and the programs it starts; this shell itself cannot switch to a locale that only
 # LOCPATH holds, and would say so.
 { export LC_ALL=ko_KR.UTF-8; } 2>/dev/null
