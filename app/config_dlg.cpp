@@ -15,6 +15,7 @@
 #include "app/data_exchange.h"
 #include "app/dialog_font.h"
 #include "app/message_box.h"
+#include "app/startup/heap_warm_up.h"
 #include "app/text_socket.h"
 #include "app/texts.h"
 #include "common/code_page.h"
@@ -111,7 +112,10 @@ CConfigDlg::CConfigDlg(QWidget* parent, WarmUp* fonts)
     ControlPlacer placer(this);
     CreateFontFreeControls(&placer);
     CreateMenu();
-    if (fonts != nullptr) fonts->Wait();  // the first font comes next
+    if (fonts != nullptr && fonts->Started()) {
+      WarmUpHeap(FIRST_PAINT_HEAP_BYTES);  // in the time it would only wait
+      fonts->Wait();                       // the first font comes next
+    }
     CreateControls(DialogUnits(font()), &placer);
     SetTabOrder();
     ConnectViews();
