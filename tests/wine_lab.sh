@@ -1,6 +1,6 @@
-# The namespace lab of the tests that run the Windows programs under wine. Sourced, after the
-# sourcing script has set `lab` (a name unique to the run), `work` (its scratch folder) and
-# `sim` (this machine's printer-sim):
+# The namespace lab of the tests that run the Windows programs under wine. Sourced once the
+# sourcing script has set `lab` (a name unique to the run); its functions also read `work`
+# (the script's scratch folder) and `sim` (this machine's printer-sim):
 #   client, printers     the two namespaces: the PC's side and the printers' side
 #   in_client CMD...     runs CMD in the client's namespace, where wine's server makes the
 #                        program's sockets

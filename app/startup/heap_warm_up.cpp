@@ -1,10 +1,10 @@
 #include "app/startup/heap_warm_up.h"
 
-#include <cstdlib>
-
 #if defined(__GLIBC__)
 #include <malloc.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 void WarmUpHeap(size_t bytes) {
   // Blocks below the mapping threshold come from the heap and go back to it when freed; the

@@ -4,30 +4,16 @@
 #include "app/startup/heap_warm_up.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
-#include <cstdlib>
+#include "tests/app/page_faults.h"
 
 namespace {
 
-long MinorPageFaults() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_minflt;
-}
-
 TEST(HeapWarmUp, ABlockOfTheWindowsSizeTakesNoFreshPages) {
   WarmUpHeap(FIRST_PAINT_HEAP_BYTES);
-  const size_t size = FIRST_PAINT_HEAP_BYTES / 2;
-  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  const long before = MinorPageFaults();
-  auto* block = static_cast<volatile char*>(std::malloc(size));
-  ASSERT_NE(block, nullptr);
-  for (size_t offset = 0; offset < size; offset += page) block[offset] = 1;
-  const long faults = MinorPageFaults() - before;
-  std::free(const_cast<char*>(block));
-  EXPECT_LT(faults, 8) << "of " << size / page << " pages";
+  const long faults = PageFaultsToWriteABlock(FIRST_PAINT_HEAP_BYTES / 2);
+  ASSERT_GE(faults, 0);
+  EXPECT_LT(faults, 8) << "a fresh block takes one a page";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The main window built beside a warm-up of the font configuration, in a process of its own:
 // the controls that need no font are built while the warm-up runs, without loading a font,
-// and the window waits for the warm-up before its first text.
+// and the window waits for the warm-up before its first text; meanwhile it touches the heap
+// that its first paint takes, so a block of its backing store's size takes no fresh pages.
 #include <QFile>
 #include <QtTest>
 #include <atomic>
@@ -8,12 +9,14 @@
 #include <thread>
 
 #include "app/config_dlg.h"
+#include "app/startup/heap_warm_up.h"
+#include "tests/app/page_faults.h"
 
 class WindowWarmUpTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void noFontLoadsBeforeTheWarmUpHasEnded();
+  void noFontLoadsAndTheHeapWarmsWhileTheWarmUpRuns();
 };
 
 namespace {
@@ -43,7 +46,7 @@ void SlowWarmUp() {
 
 }  // namespace
 
-void WindowWarmUpTest::noFontLoadsBeforeTheWarmUpHasEnded() {
+void WindowWarmUpTest::noFontLoadsAndTheHeapWarmsWhileTheWarmUpRuns() {
   QVERIFY(!FontFileMapped());
   WarmUp fonts(SlowWarmUp);
   const CConfigDlg dialog(nullptr, &fonts);
@@ -51,6 +54,9 @@ void WindowWarmUpTest::noFontLoadsBeforeTheWarmUpHasEnded() {
   QVERIFY(!fonts.Started());
   QVERIFY(!g_fontMappedDuringWarmUp);
   QVERIFY(FontFileMapped());  // the window's text came after
+  const long faults = PageFaultsToWriteABlock(FIRST_PAINT_HEAP_BYTES / 2);
+  QVERIFY(faults >= 0);
+  QVERIFY2(faults < 8, qPrintable(QStringLiteral("%1 page faults").arg(faults)));
 }
 
 QTEST_MAIN(WindowWarmUpTest)
